@@ -36,6 +36,50 @@ size_t recebeCabecalho(char *, size_t tamanho, size_t quantidade, void *usuario)
     return tamanho * quantidade;
 }
 
+FalhaHttp::Tipo tipoDaFalha(CURLcode codigo)
+{
+    switch (codigo) {
+    case CURLE_OK:
+        return FalhaHttp::Tipo::Nenhuma;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+        return FalhaHttp::Tipo::Inalcancavel;
+    case CURLE_OPERATION_TIMEDOUT:
+        return FalhaHttp::Tipo::Tempo;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_USE_SSL_FAILED:
+        return FalhaHttp::Tipo::Seguranca;
+    case CURLE_UNSUPPORTED_PROTOCOL:   // also "HTTP/0.9", bytes that are not HTTP
+    case CURLE_WEIRD_SERVER_REPLY:
+        return FalhaHttp::Tipo::Invalida;
+    case CURLE_TOO_MANY_REDIRECTS:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_WRITE_ERROR:
+    case CURLE_FILESIZE_EXCEEDED:
+        return FalhaHttp::Tipo::Recusada;
+    default:
+        return FalhaHttp::Tipo::Interrompida;
+    }
+}
+
+QString hostDe(const QByteArray &url)
+{
+    QByteArray resto = url;
+    const qsizetype esquema = resto.indexOf("://");
+    if (esquema >= 0)
+        resto = resto.mid(esquema + 3);
+    const qsizetype fim = resto.indexOf('/');
+    return QString::fromLatin1(fim >= 0 ? resto.left(fim) : resto);
+}
+
 } // namespace
 
 CurlHttp::CurlHttp(TemposHttp tempos) : m_tempos(tempos)
@@ -70,6 +114,11 @@ QByteArray CurlHttp::escapaUrl(const QByteArray &url)
 
 QByteArray CurlHttp::get(const QByteArray &url)
 {
+    FalhaHttp falha;
+    falha.host = hostDe(url);
+    falha.tipo = FalhaHttp::Tipo::Recusada;
+    falha.detalhe = QStringLiteral("libcurl indisponível");
+    defineFalha(falha);
     if (!m_iniciado)
         return {};
     CURL *easy = curl_easy_init();
@@ -80,6 +129,7 @@ QByteArray CurlHttp::get(const QByteArray &url)
         curl_easy_cleanup(easy);
         return {};
     }
+    char erro[CURL_ERROR_SIZE] = {};
 
     Transferencia t;
     const QByteArray endereco = escapaUrl(url);
@@ -103,20 +153,24 @@ QByteArray CurlHttp::get(const QByteArray &url)
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, recebeCabecalho);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, erro);
 
     // Driven through the multi interface so a stalled reply is noticed to the millisecond rather
     // than at libcurl's one-second speed checks.
     curl_multi_add_handle(multi, easy);
     const auto parado = std::chrono::milliseconds(m_tempos.paradoMs);
     int ativos = 1;
+    bool parou = false;
     while (ativos > 0) {
         if (curl_multi_perform(multi, &ativos) != CURLM_OK)
             break;
         if (ativos == 0)
             break;
         const auto decorrido = Relogio::now() - t.ultimoDado;
-        if (decorrido >= parado)
+        if (decorrido >= parado) {
+            parou = true;
             break;
+        }
         cedeVez();
         const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(parado - decorrido).count();
         // short waits when the caller wants its turns
@@ -124,6 +178,43 @@ QByteArray CurlHttp::get(const QByteArray &url)
         if (curl_multi_poll(multi, nullptr, 0, espera, nullptr) != CURLM_OK)
             break;
     }
+
+    // The transfer's own result: a handle still active here was stalled or broken off.
+    CURLcode resultado = CURLE_RECV_ERROR;
+    bool terminou = false;
+    int restantes = 0;
+    while (CURLMsg *msg = curl_multi_info_read(multi, &restantes)) {
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) {
+            resultado = msg->data.result;
+            terminou = true;
+        }
+    }
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    falha.status = status;
+    falha.detalhe = QString::fromLocal8Bit(erro);
+    if (parou || (!terminou && ativos > 0)) {
+        falha.tipo = FalhaHttp::Tipo::Tempo;
+        if (falha.detalhe.isEmpty())
+            falha.detalhe = QStringLiteral("sem resposta do servidor");
+    } else if (!terminou) {
+        falha.tipo = FalhaHttp::Tipo::Interrompida;
+    } else if (resultado != CURLE_OK) {
+        falha.tipo = tipoDaFalha(resultado);
+        long redirecionamentos = 0;
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirecionamentos);
+        // a redirect to a scheme we do not follow is our refusal, not the server's garbage
+        if (resultado == CURLE_UNSUPPORTED_PROTOCOL && redirecionamentos > 0)
+            falha.tipo = FalhaHttp::Tipo::Recusada;
+        if (falha.detalhe.isEmpty())
+            falha.detalhe = QString::fromLatin1(curl_easy_strerror(resultado));
+    } else if (status < 200 || status > 299) {
+        falha.tipo = FalhaHttp::Tipo::Status;
+        falha.detalhe = QStringLiteral("HTTP %1").arg(status);
+    } else {
+        falha.tipo = FalhaHttp::Tipo::Nenhuma;
+    }
+    defineFalha(falha);
 
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);

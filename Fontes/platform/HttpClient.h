@@ -1,6 +1,8 @@
 #pragma once
-// One HTTP GET. Never throws; an unreachable or hung portal gives an empty body.
+// One HTTP GET. Never throws; an unreachable or hung portal gives an empty body, and
+// ultimaFalha() tells why the last request did not come back whole.
 #include <QByteArray>
+#include <QString>
 
 #include <functional>
 
@@ -11,6 +13,27 @@ struct TemposHttp {
     int paradoMs = 60000;    // a stalled reply
 };
 
+// Why the last request failed. A body still comes back with a `Status` failure (an error page),
+// so callers that read bodies as before keep working; callers that must tell an outage from an
+// answer look here first.
+struct FalhaHttp {
+    enum class Tipo {
+        Nenhuma,
+        Inalcancavel,   // name lookup, refused or unreachable connection
+        Tempo,          // connect time-out, stalled reply or the overall deadline
+        Interrompida,   // the connection dropped, or fewer bytes than announced
+        Status,         // the server answered with a status other than 2xx
+        Invalida,       // what came back is not HTTP at all
+        Seguranca,      // a certificate or TLS handshake that did not pass
+        Recusada,       // refused by the client itself (redirect, size, local file)
+    };
+    Tipo tipo = Tipo::Nenhuma;
+    long status = 0;     // the HTTP status, when one arrived
+    QString host;        // the server asked, for messages
+    QString detalhe;     // the library's own words, for the log and the details
+    bool falhou() const { return tipo != Tipo::Nenhuma; }
+};
+
 class HttpClient {
 public:
     virtual ~HttpClient() = default;
@@ -18,11 +41,15 @@ public:
     // cannot carry (space, non-ASCII, control) are escaped as %XX by the adapter.
     virtual QByteArray get(const QByteArray &url) = 0;
 
+    // The failure of the last get(); Tipo::Nenhuma after one that completed with a 2xx status.
+    FalhaHttp ultimaFalha() const { return m_falha; }
+
     // Called again and again while a request waits on the network, so the caller can keep its
     // window painting; nothing when empty.
     void defineVez(std::function<void()> vez) { m_vez = std::move(vez); }
 
 protected:
+    void defineFalha(FalhaHttp falha) { m_falha = std::move(falha); }
     bool temVez() const { return static_cast<bool>(m_vez); }
     void cedeVez() const
     {
@@ -32,6 +59,7 @@ protected:
 
 private:
     std::function<void()> m_vez;
+    FalhaHttp m_falha;
 };
 
 } // namespace plataforma

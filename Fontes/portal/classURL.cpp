@@ -24,6 +24,31 @@ QByteArray classURL::AbreURLBytes(const QString &url) const
     }
 }
 
+QString classURL::DescreveFalha(const plataforma::FalhaHttp &falha)
+{
+    using Tipo = plataforma::FalhaHttp::Tipo;
+    const QString host = falha.host.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(falha.host);
+    switch (falha.tipo) {
+    case Tipo::Nenhuma:
+        return {};
+    case Tipo::Inalcancavel:
+        return QStringLiteral("Não foi possível conectar ao portal%1.").arg(host);
+    case Tipo::Tempo:
+        return QStringLiteral("O portal%1 não respondeu a tempo.").arg(host);
+    case Tipo::Interrompida:
+        return QStringLiteral("A conexão com o portal%1 foi interrompida.").arg(host);
+    case Tipo::Status:
+        return QStringLiteral("O portal%1 respondeu com o erro HTTP %2.").arg(host).arg(falha.status);
+    case Tipo::Invalida:
+        return QStringLiteral("O portal%1 enviou uma resposta inválida.").arg(host);
+    case Tipo::Seguranca:
+        return QStringLiteral("A conexão segura com o portal%1 falhou: %2.").arg(host, falha.detalhe);
+    case Tipo::Recusada:
+        return QStringLiteral("A resposta do portal%1 foi recusada: %2.").arg(host, falha.detalhe);
+    }
+    return {};
+}
+
 QString classURL::AbreURL(const QString &url) const
 {
     return plataforma::deAnsi(AbreURLBytes(url));

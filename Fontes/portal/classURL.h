@@ -16,6 +16,13 @@ public:
     // The same request, keeping the body's bytes exactly (file bodies, cache files).
     QByteArray AbreURLBytes(const QString &url) const;
 
+    // Why the last request did not come back whole (none after a 2xx reply read to its end).
+    plataforma::FalhaHttp UltimaFalha() const { return m_http.ultimaFalha(); }
+    // That failure in the program's own words, one line: the portal could not be reached, did not
+    // answer in time, broke off, answered with an HTTP status, or failed its security check.
+    // Empty when the last request did not fail.
+    static QString DescreveFalha(const plataforma::FalhaHttp &falha);
+
     // The description/observation encoder: a fixed set of characters (which includes "&", "=",
     // "?" and "/") passes as it is, a blank becomes "+", anything else %XX of its Windows-1252 code.
     static QString CodificaURL(const QString &texto);

@@ -22,6 +22,7 @@ private slots:
     void corpoInteiro();
     void semRespostaUtil_data();
     void semRespostaUtil();
+    void portaFechadaInalcancavel();
     void pedidoComoEnviado();
     void esperaDaVezAoChamador();
     void ignoraProxyDoAmbiente();
@@ -43,26 +44,33 @@ void TstPortalTransporte::corpoInteiro_data()
 {
     QTest::addColumn<QByteArray>("corpo");
     QTest::addColumn<int>("status");
+    QTest::addColumn<int>("falha");
 
     QByteArray grande;
     for (int i = 0; i < 10000; ++i)
         grande.append(static_cast<char>(i * 7 % 256));
-    QTest::newRow("texto") << QByteArray("Vorlin Printer\r\n12") << 200;
-    QTest::newRow("vazio") << QByteArray() << 200;
-    QTest::newRow("binario maior que 2048 bytes, em ordem") << grande << 200;
-    QTest::newRow("pagina de erro 500 volta como corpo") << QByteArray("<html>erro interno</html>") << 500;
-    QTest::newRow("404 tambem") << QByteArray("nao achei") << 404;
+    const int nenhuma = int(plataforma::FalhaHttp::Tipo::Nenhuma);
+    const int status = int(plataforma::FalhaHttp::Tipo::Status);
+    QTest::newRow("texto") << QByteArray("Vorlin Printer\r\n12") << 200 << nenhuma;
+    QTest::newRow("vazio") << QByteArray() << 200 << nenhuma;
+    QTest::newRow("binario maior que 2048 bytes, em ordem") << grande << 200 << nenhuma;
+    QTest::newRow("pagina de erro 500 volta como corpo, com a falha") << QByteArray("<html>erro interno</html>") << 500 << status;
+    QTest::newRow("404 tambem") << QByteArray("nao achei") << 404 << status;
 }
 
 void TstPortalTransporte::corpoInteiro()
 {
     QFETCH(QByteArray, corpo);
     QFETCH(int, status);
+    QFETCH(int, falha);
     ServidorRoteirizado servidor;
     QVERIFY(servidor.ativo());
     servidor.responde(corpo, status);
     CurlHttp http;
     QCOMPARE(http.get(servidor.base() + "printer/x.asp?s=1"), corpo);
+    QCOMPARE(int(http.ultimaFalha().tipo), falha);
+    QCOMPARE(http.ultimaFalha().status, long(status));
+    QCOMPARE(http.ultimaFalha().host, QStringLiteral("127.0.0.1:%1").arg(servidor.porta()));
 }
 
 void TstPortalTransporte::semRespostaUtil_data()
@@ -70,10 +78,12 @@ void TstPortalTransporte::semRespostaUtil_data()
     QTest::addColumn<int>("modo");
     QTest::addColumn<QByteArray>("corpo");
     QTest::addColumn<QByteArray>("esperado");
+    QTest::addColumn<int>("falha");
 
-    QTest::newRow("corpo cortado devolve o que chegou") << int(Modo::Truncado) << QByteArray("Vorlin Printer|*+4") << QByteArray("Vorlin Printer|*+4");
-    QTest::newRow("bytes que nao sao HTTP") << int(Modo::Lixo) << QByteArray("\x01\x02lixo\r\n\r\nmais lixo") << QByteArray();
-    QTest::newRow("servidor que nunca responde") << int(Modo::Mudo) << QByteArray() << QByteArray();
+    using Tipo = plataforma::FalhaHttp::Tipo;
+    QTest::newRow("corpo cortado devolve o que chegou") << int(Modo::Truncado) << QByteArray("Vorlin Printer|*+4") << QByteArray("Vorlin Printer|*+4") << int(Tipo::Interrompida);
+    QTest::newRow("bytes que nao sao HTTP") << int(Modo::Lixo) << QByteArray("\x01\x02lixo\r\n\r\nmais lixo") << QByteArray() << int(Tipo::Invalida);
+    QTest::newRow("servidor que nunca responde") << int(Modo::Mudo) << QByteArray() << QByteArray() << int(Tipo::Tempo);
 }
 
 void TstPortalTransporte::semRespostaUtil()
@@ -87,6 +97,18 @@ void TstPortalTransporte::semRespostaUtil()
     CurlHttp http(plataforma::TemposHttp{2000, 300});
     QCOMPARE(http.get(servidor.base() + "printer/dicas_b.asp"), esperado);
     QCOMPARE(servidor.requisicoes().size(), 1);
+    QTEST(int(http.ultimaFalha().tipo), "falha");
+    QVERIFY(!classURL::DescreveFalha(http.ultimaFalha()).isEmpty());
+}
+
+// A port nothing listens on is an outage, told apart from an answer.
+void TstPortalTransporte::portaFechadaInalcancavel()
+{
+    CurlHttp http;
+    const QByteArray base = "http://127.0.0.1:" + QByteArray::number(ServidorRoteirizado::portaFechada()) + "/";
+    QVERIFY(http.get(base + "printer/login.asp").isEmpty());
+    QCOMPARE(int(http.ultimaFalha().tipo), int(plataforma::FalhaHttp::Tipo::Inalcancavel));
+    QVERIFY(classURL::DescreveFalha(http.ultimaFalha()).startsWith(QStringLiteral("Não foi possível conectar ao portal (127.0.0.1:")));
 }
 
 // While a reply is awaited, the caller that asked for turns gets them every few milliseconds;

@@ -15,11 +15,13 @@
 class ScriptedHttp final : public plataforma::HttpClient {
 public:
     std::function<QByteArray(const QByteArray &url)> resposta;
+    plataforma::FalhaHttp falha;   // what every request reports as its failure (none by default)
     QList<QByteArray> urls;
     QByteArray get(const QByteArray &url) override
     {
         urls << url;
         cedeVez();   // the wait on the network, where the caller's turns come
+        defineFalha(falha);
         return resposta ? resposta(url) : QByteArray();
     }
 };
