@@ -4,6 +4,7 @@
 
 #include "publication/DataTexto.h"
 #include "publication/SeletorData.h"
+#include "publication/frmInform_arquivos.h"
 #include "publication/frmInform_destinatarios.h"
 #include "publication/frmInform_pastas.h"
 #include "platform/ErrorCodes.h"
@@ -13,14 +14,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QShowEvent>
-#include <QUrl>
 #include <cstdlib>
 
 using plataforma::Botoes;
@@ -54,7 +51,7 @@ frmInform::frmInform(classAmbiente &ambiente, ModFuncs &funcs, Janelas janelas, 
     : QDialog(parent), m_ambiente(ambiente), m_funcs(funcs), m_janelas(std::move(janelas)),
       m_url(ambiente.servicos().http),
       m_portal(m_url, ambiente, ambiente.servicos().config, ambiente.Sistema()),
-      m_ctx{ambiente, funcs, m_portal, [this] { return atual(); }, Restaurando}
+      m_ctx{ambiente, funcs, m_portal, [this] { return m_arquivos ? m_arquivos->atual() : nullptr; }, false}
 {
     if (!m_janelas.transferencia)
         m_janelas.transferencia = [this](frmInform &dialogo) {
@@ -74,6 +71,11 @@ frmInform::frmInform(classAmbiente &ambiente, ModFuncs &funcs, Janelas janelas, 
     MontaControles();
     m_destinatarios = new InformDestinatarios(m_ctx, *this);
     m_pastas = new InformPastas(m_ctx, *this);
+    m_arquivos = new InformArquivos(
+        m_ctx, {c.lstArquivos, c.txtDescricao, c.dtpAtivacao, c.dtpExpiracao, c.txtObs, c.iblObsChars},
+        {[this](const DadosArquivo &d) { m_pastas->Restaura(d); },
+         [this](const DadosArquivo &d) { m_destinatarios->Restaura(d); }},
+        this);
     // keyboard preview: the dialog sees every key before its controls
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
@@ -91,10 +93,14 @@ qint32 frmInform::IdCarteira(const QComboBox &objCombo)
     return objCombo.currentIndex() < 0 ? -1 : objCombo.currentData().toInt();
 }
 
-DadosArquivo *frmInform::atual()
+const QList<DadosArquivo> &frmInform::Dados() const
 {
-    const int linha = c.lstArquivos->currentRow();
-    return linha >= 0 && linha < m_dados.size() ? &m_dados[linha] : nullptr;
+    return m_arquivos->Dados();
+}
+
+void frmInform::lstArquivos_OLEDragDrop(const QStringList &caminhos)
+{
+    m_arquivos->lstArquivos_OLEDragDrop(caminhos);
 }
 
 void frmInform::showEvent(QShowEvent *evento)
@@ -126,11 +132,8 @@ void frmInform::Form_Load()
         c.dtpExpiracao->defineValor(hoje.addMonths(1).addDays(1));
     });
     passo(proc, [&] {
-        c.lstArquivos->clear();
         m_destinatarios->LimpaUsuarios();
-        m_dados.clear();
-        AdicionaArquivo(DadosArquivo::capturado(a.arquivo()), true);
-        c.lstArquivos->setCurrentRow(0);
+        m_arquivos->Inicia(a.arquivo());
     });
     passo(proc, [&] { m_pastas->CarregaPastas1(); });
     passo(proc, [&] { Caption(); });
@@ -166,6 +169,12 @@ void frmInform::RestauraDados()
         marcado = valor != 0;
     }
     c.chkCloseOnEnd->setChecked(marcado);
+}
+
+void frmInform::chkCloseOnEnd_Click()
+{
+    c.chkEfeuarLogoff->setVisible(c.chkCloseOnEnd->isChecked());
+    c.chkEfeuarLogoff->setChecked(false);
 }
 
 void frmInform::suCancelar()
@@ -213,26 +222,19 @@ bool frmInform::Form_QueryUnload()
     return fecha;
 }
 
+bool frmInform::teclaRecusada(const QString &texto)
+{
+    for (const QChar ch : texto) {
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('+') || ch == QLatin1Char('%') || ch == QLatin1Char('"')
+            || ch == QLatin1Char('#'))
+            return true;
+    }
+    return false;
+}
+
 bool frmInform::eventFilter(QObject *objeto, QEvent *evento)
 {
-    const QEvent::Type tipo = evento->type();
-    if (objeto == c.lstArquivos->viewport()
-        && (tipo == QEvent::DragEnter || tipo == QEvent::DragMove || tipo == QEvent::Drop)) {
-        auto *arraste = static_cast<QDropEvent *>(evento);
-        if (!arraste->mimeData()->hasUrls())
-            return false;
-        arraste->acceptProposedAction();
-        if (tipo == QEvent::Drop) {
-            QStringList caminhos;
-            for (const QUrl &url : arraste->mimeData()->urls()) {
-                if (url.isLocalFile())
-                    caminhos << url.toLocalFile();
-            }
-            lstArquivos_OLEDragDrop(caminhos);
-        }
-        return true;
-    }
-    if (tipo == QEvent::KeyPress) {
+    if (evento->type() == QEvent::KeyPress) {
         const auto *tecla = static_cast<QKeyEvent *>(evento);
         if (tecla->key() == Qt::Key_Escape) {
             suCancelar();

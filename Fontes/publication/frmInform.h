@@ -6,8 +6,8 @@
 // Split by concern:
 //   frmInform.cpp                  load, the values handed back, closing, keyboard
 //   frmInform_controles.cpp        the frame's controls and the command bars
-//   frmInform_arquivos.cpp         file list, dropped files, switching files, the edits
 //   frmInform_comandos.cpp         confirmation and the commands
+//   frmInform_arquivos.*           file list, per-file records, dropped files, switching (its own class)
 //   frmInform_destinatarios.*      wallets, clients, users, logo (its own class)
 //   frmInform_pastas.*             folders and parameters (its own class)
 #include "publication/ConfirmacaoInform.h"
@@ -23,6 +23,7 @@
 
 class classAmbiente;
 class ModFuncs;
+class InformArquivos;
 class InformDestinatarios;
 class InformPastas;
 class SeletorData;
@@ -71,17 +72,13 @@ public:
     void cmdGerar_Click();
     void tbEnviar_ButtonClick(const QString &chave);
 
-    // the file list
+    // files dropped onto the file list
     void lstArquivos_OLEDragDrop(const QStringList &caminhos);
-    void lstArquivos_Click();
+    // one record per entry of the file list, in the same order
+    const QList<publicacao::DadosArquivo> &Dados() const;
     void RestauraDados();
 
-    // one record per entry of the file list, in the same order
-    const QList<publicacao::DadosArquivo> &Dados() const { return m_dados; }
-    publicacao::DadosArquivo *atual();
-
-    bool Restaurando = false;
-
+    InformArquivos &arquivos() const { return *m_arquivos; }
     InformDestinatarios &destinatarios() const { return *m_destinatarios; }
     InformPastas &pastas() const { return *m_pastas; }
 
@@ -119,17 +116,10 @@ private:
     void MontaComandos();
     void MostraVariante(bool barraDeFerramentas);
 
-    // frmInform_arquivos.cpp
-    void AdicionaArquivo(const publicacao::DadosArquivo &dados, bool marcado);
-    void txtDescricao_Change();
-    void txtObs_Change();
-    void dtpAtivacao_Change();
-    void dtpExpiracao_Change();
+    // frmInform.cpp
     void chkCloseOnEnd_Click();
     // the key filter of the description, observation and parameter boxes
     static bool teclaRecusada(const QString &texto);
-
-    // frmInform.cpp
     bool Form_QueryUnload();
     void Caption();
     bool passo(const char *procedimento, const std::function<void()> &acao);
@@ -141,9 +131,9 @@ private:
     publicacao::PortalInform m_portal;
     ContextoInform m_ctx;
     Controles c;
+    InformArquivos *m_arquivos = nullptr;
     InformDestinatarios *m_destinatarios = nullptr;
     InformPastas *m_pastas = nullptr;
-    QList<publicacao::DadosArquivo> m_dados;
     bool m_carregado = false;
     bool m_fechando = false;    // a close was accepted: further closes go straight through
     bool m_perguntando = false; // the close question is open

@@ -1,18 +1,17 @@
-// The publication dialog's file list: the files dropped in, switching the current file, and the
-// edits of description, dates and observation that go into the current file's record.
-#include "publication/frmInform.h"
+// The publication dialog's file list.
+#include "publication/frmInform_arquivos.h"
 
 #include "publication/DataTexto.h"
 #include "publication/SeletorData.h"
-#include "publication/frmInform_destinatarios.h"
-#include "publication/frmInform_pastas.h"
 
-#include <QCheckBox>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QUrl>
 
 using publicacao::DadosArquivo;
 
@@ -47,17 +46,69 @@ QString textoDe(const std::optional<QDate> &data)
 
 } // namespace
 
-bool frmInform::teclaRecusada(const QString &texto)
+InformArquivos::InformArquivos(ContextoInform &contexto, const Controles &controles, QList<Restaura> restauradores,
+                               QObject *pai)
+    : QObject(pai), m_ctx(contexto), c(controles), m_restauradores(std::move(restauradores))
 {
-    for (const QChar ch : texto) {
-        if (ch == QLatin1Char('\'') || ch == QLatin1Char('+') || ch == QLatin1Char('%') || ch == QLatin1Char('"')
-            || ch == QLatin1Char('#'))
-            return true;
-    }
-    return false;
+    c.lstArquivos->viewport()->installEventFilter(this);
+    connect(c.lstArquivos, &QListWidget::currentRowChanged, this, [this] { lstArquivos_Click(); });
+    connect(c.txtDescricao, &QLineEdit::textChanged, this, [this] { txtDescricao_Change(); });
+    connect(c.txtObs, &QPlainTextEdit::textChanged, this, [this] { txtObs_Change(); });
+    connect(c.dtpAtivacao, &SeletorData::mudou, this, [this] { dtpAtivacao_Change(); });
+    connect(c.dtpExpiracao, &SeletorData::mudou, this, [this] { dtpExpiracao_Change(); });
 }
 
-void frmInform::AdicionaArquivo(const DadosArquivo &dados, bool marcado)
+void InformArquivos::Inicia(const QString &capturado)
+{
+    c.lstArquivos->clear();
+    m_dados.clear();
+    AdicionaArquivo(DadosArquivo::capturado(capturado), true);
+    c.lstArquivos->setCurrentRow(0);
+}
+
+DadosArquivo *InformArquivos::atual()
+{
+    const int linha = c.lstArquivos->currentRow();
+    return linha >= 0 && linha < m_dados.size() ? &m_dados[linha] : nullptr;
+}
+
+QList<const DadosArquivo *> InformArquivos::marcados() const
+{
+    QList<const DadosArquivo *> r;
+    for (int i = 0; i < c.lstArquivos->count() && i < m_dados.size(); ++i) {
+        if (c.lstArquivos->item(i)->checkState() == Qt::Checked)
+            r << &m_dados[i];
+    }
+    return r;
+}
+
+QString InformArquivos::primeiro(const QString &padrao) const
+{
+    return m_dados.isEmpty() ? padrao : m_dados.first().Arquivo;
+}
+
+bool InformArquivos::eventFilter(QObject *objeto, QEvent *evento)
+{
+    const QEvent::Type tipo = evento->type();
+    if (objeto != c.lstArquivos->viewport()
+        || (tipo != QEvent::DragEnter && tipo != QEvent::DragMove && tipo != QEvent::Drop))
+        return QObject::eventFilter(objeto, evento);
+    auto *arraste = static_cast<QDropEvent *>(evento);
+    if (!arraste->mimeData()->hasUrls())
+        return false;
+    arraste->acceptProposedAction();
+    if (tipo == QEvent::Drop) {
+        QStringList caminhos;
+        for (const QUrl &url : arraste->mimeData()->urls()) {
+            if (url.isLocalFile())
+                caminhos << url.toLocalFile();
+        }
+        lstArquivos_OLEDragDrop(caminhos);
+    }
+    return true;
+}
+
+void InformArquivos::AdicionaArquivo(const DadosArquivo &dados, bool marcado)
 {
     m_dados << dados;
     auto *item = new QListWidgetItem(publicacao::NomeNaLista(dados.Arquivo));
@@ -66,9 +117,9 @@ void frmInform::AdicionaArquivo(const DadosArquivo &dados, bool marcado)
     c.lstArquivos->addItem(item);
 }
 
-void frmInform::lstArquivos_OLEDragDrop(const QStringList &caminhos)
+void InformArquivos::lstArquivos_OLEDragDrop(const QStringList &caminhos)
 {
-    passo("lstArquivos_OLEDragDrop", [&] {
+    m_ctx.passo(QStringLiteral("lstArquivos_OLEDragDrop"), [&] {
         for (const QString &caminho : caminhos) {
             // these would break the portal's query: the rest of the drop is left out
             for (const QChar ch : {QLatin1Char('\''), QLatin1Char('"'), QLatin1Char('#'), QLatin1Char('&'),
@@ -84,31 +135,31 @@ void frmInform::lstArquivos_OLEDragDrop(const QStringList &caminhos)
     });
 }
 
-void frmInform::lstArquivos_Click()
+void InformArquivos::lstArquivos_Click()
 {
     if (c.lstArquivos->count() < 2 || !atual())
         return;
-    const char *const proc = "lstArquivos_Click";
+    const QString proc = QStringLiteral("lstArquivos_Click");
     const DadosArquivo dados = *atual();
-    passo(proc, [&] {
+    m_ctx.passo(proc, [&] {
         c.txtDescricao->setText(dados.Descricao);
         c.dtpAtivacao->defineValor(dataDe(dados.Ativacao));
         c.dtpExpiracao->defineValor(dataDe(dados.Expiracao));
         c.txtObs->setPlainText(semCrLf(dados.Observacao));
     });
-    Restaurando = true;
-    passo(proc, [&] { m_pastas->Restaura(dados); });
-    passo(proc, [&] { m_destinatarios->Restaura(dados); });
-    Restaurando = false;
+    m_ctx.Restaurando = true;
+    for (const Restaura &restaura : m_restauradores)
+        m_ctx.passo(proc, [&] { restaura(dados); });
+    m_ctx.Restaurando = false;
 }
 
-void frmInform::txtDescricao_Change()
+void InformArquivos::txtDescricao_Change()
 {
     if (DadosArquivo *d = atual())
         d->Descricao = c.txtDescricao->text();
 }
 
-void frmInform::txtObs_Change()
+void InformArquivos::txtObs_Change()
 {
     QString texto = comCrLf(c.txtObs->toPlainText());
     if (texto.size() > kMaxObs) {
@@ -129,20 +180,14 @@ void frmInform::txtObs_Change()
         d->Observacao = texto;
 }
 
-void frmInform::dtpAtivacao_Change()
+void InformArquivos::dtpAtivacao_Change()
 {
     if (DadosArquivo *d = atual())
         d->Ativacao = textoDe(c.dtpAtivacao->valor());
 }
 
-void frmInform::dtpExpiracao_Change()
+void InformArquivos::dtpExpiracao_Change()
 {
     if (DadosArquivo *d = atual())
         d->Expiracao = textoDe(c.dtpExpiracao->valor());
-}
-
-void frmInform::chkCloseOnEnd_Click()
-{
-    c.chkEfeuarLogoff->setVisible(c.chkCloseOnEnd->isChecked());
-    c.chkEfeuarLogoff->setChecked(false);
 }

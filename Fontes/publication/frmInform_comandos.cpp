@@ -1,12 +1,12 @@
 // The publication dialog's commands: confirmation (send now or queue), "Gerar PDF", the toolbar.
 #include "publication/frmInform.h"
 
+#include "publication/frmInform_arquivos.h"
 #include "publication/frmInform_destinatarios.h"
 #include "shell/ModFuncs.h"
 #include "shell/classAmbiente.h"
 
 #include <QCheckBox>
-#include <QListWidget>
 
 using publicacao::ConfirmacaoInform;
 
@@ -15,11 +15,8 @@ void frmInform::suConfirmar(ConfirmacaoInform::Modo modo)
     passo("suConfirmar", [&] {
         ConfirmacaoInform::Pedido pedido;
         pedido.modo = modo;
-        for (int i = 0; i < c.lstArquivos->count() && i < m_dados.size(); ++i) {
-            if (c.lstArquivos->item(i)->checkState() == Qt::Checked)
-                pedido.marcados << &m_dados[i];
-        }
-        pedido.arquivoCapturado = m_dados.isEmpty() ? m_ambiente.arquivo() : m_dados.first().Arquivo;
+        pedido.marcados = m_arquivos->marcados();
+        pedido.arquivoCapturado = m_arquivos->primeiro(m_ambiente.arquivo());
         pedido.emailTodos = m_destinatarios->controles().chkEmailTodos->isChecked();
         pedido.shutDown = ShutDown;
         pedido.fecharAoEnviar = c.chkCloseOnEnd->isChecked();

@@ -1,7 +1,7 @@
 #pragma once
-// What the publication dialog and its recipients and folders classes share: the environment
-// object, the error reporter, the dialog's portal requests, the current file's record and the
-// dialog's restoring flag.
+// What the publication dialog and its file list, recipients and folders classes share: the
+// environment object, the error reporter, the dialog's portal requests, the current file's record
+// and the dialog's restoring flag.
 #include "platform/UiServices.h"
 #include "publication/DadosArquivo.h"
 #include "publication/PortalInform.h"
@@ -21,7 +21,7 @@ struct ContextoInform {
     // the record of the list's current entry; null while the list has none
     std::function<publicacao::DadosArquivo *()> atual;
     // true while a file's settings are put back into the controls: edits are then not stored
-    const bool &Restaurando;
+    bool Restaurando = false;
 
     // One guarded step of a dialog routine: a failure is reported as "frmInform" and the routine.
     bool passo(const QString &procedimento, const std::function<void()> &acao) const;

@@ -56,7 +56,6 @@ void frmInform::MontaControles()
     c.lstArquivos->setAcceptDrops(true);
     c.lstArquivos->viewport()->setAcceptDrops(true);
     c.lstArquivos->setDragDropMode(QAbstractItemView::DropOnly);
-    c.lstArquivos->viewport()->installEventFilter(this);
     coloca(c.lstArquivos, kEsquerda, 360, kLargura, 1800);
 
     c.Label4 = rotulo(this, "Label4", QStringLiteral("Descrição:"));
@@ -99,11 +98,6 @@ void frmInform::MontaControles()
 
     MontaComandos();
 
-    connect(c.lstArquivos, &QListWidget::currentRowChanged, this, [this] { lstArquivos_Click(); });
-    connect(c.txtDescricao, &QLineEdit::textChanged, this, [this] { txtDescricao_Change(); });
-    connect(c.txtObs, &QPlainTextEdit::textChanged, this, [this] { txtObs_Change(); });
-    connect(c.dtpAtivacao, &SeletorData::mudou, this, [this] { dtpAtivacao_Change(); });
-    connect(c.dtpExpiracao, &SeletorData::mudou, this, [this] { dtpExpiracao_Change(); });
     connect(c.chkCloseOnEnd, &QCheckBox::toggled, this, [this] { chkCloseOnEnd_Click(); });
 }
 
