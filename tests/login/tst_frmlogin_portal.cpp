@@ -1,7 +1,6 @@
 // The login window against the real local portal: a wrong password is refused with the portal's
 // own message, then the right one opens the session and closes the window.
-#include "PortalLocal.h"
-#include "TestHome.h"
+#include "EscritorioLogado.h"
 #include "platform/CurlHttp.h"
 #include "portal/frmLogin.h"
 #include "shell/ModFuncs.h"
@@ -22,10 +21,7 @@ void TstFrmLoginPortal::erraEDepoisEntra()
     QVERIFY2(portal.ativo(), qPrintable(portal.falha()));
     TestHome home;
     QVERIFY(home.criaPastaPrograma());
-    portal.configura(*home.config);
-    // Noon today, and the portal's clock on the same moment: the two dates must agree.
-    home.relogio.define(QDateTime(QDate::currentDate(), QTime(12, 0, 0)));
-    portal.deslocaRelogio(QDateTime::currentDateTime().secsTo(home.relogio.agora()));
+    escritorio::aponta(portal, home);
     home.ui.aceitaAvisos(true);
 
     plataforma::CurlHttp http;

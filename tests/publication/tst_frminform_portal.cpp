@@ -1,7 +1,7 @@
 // The publication dialog against the real local portal and its demo office: wallets, clients and
 // their users, the folder tree with its parameters, and a confirmation that hands the portal's ids
 // to the transfer.
-#include "PortalLocal.h"
+#include "EscritorioLogado.h"
 #include "platform/CurlHttp.h"
 #include "tst_frminform_bancada.h"
 
@@ -56,11 +56,8 @@ void TstFrmInformPortal::init()
     m_http = std::make_unique<plataforma::CurlHttp>();
     m_b = std::make_unique<InformBancada>(m_http.get());
     InformBancada &b = *m_b;
-    m_portal->configura(*b.home.config);
-    // the portal's day is the test's day
-    b.home.relogio.define(QDateTime(QDate::currentDate(), QTime(12, 0, 0)));
-    m_portal->deslocaRelogio(QDateTime::currentDateTime().secsTo(b.home.relogio.agora()));
-    QVERIFY(b.amb.Autentica(QStringLiteral("DEMO"), QStringLiteral("MARIA"), QStringLiteral("vorlin123"), 5));
+    escritorio::aponta(*m_portal, b.home);
+    QVERIFY(escritorio::entra(b.amb));
     b.amb.Enviar.Inicia(b.home.relogio.hoje());
     b.abre();
     QVERIFY(b.home.ui.inesperadas.isEmpty());

@@ -1,7 +1,7 @@
 // The main window against the real local portal: the login check of start-up with the real login
 // window, the tips counted at the portal, the storage text, the connectivity check, "Enviar" with
 // no space left, and the report address of "Consultar".
-#include "PortalLocal.h"
+#include "EscritorioLogado.h"
 #include "tst_frmmain_bancada.h"
 #include "platform/CurlHttp.h"
 
@@ -26,9 +26,7 @@ const QString kSemServico = QStringLiteral("Não foi possível iniciar o serviç
 struct Execucao {
     explicit Execucao(PortalLocal &p) : portal(p)
     {
-        portal.configura(*b.home.config);
-        b.home.relogio.define(QDateTime(QDate::currentDate(), QTime(12, 0, 0)));
-        portal.deslocaRelogio(QDateTime::currentDateTime().secsTo(b.home.relogio.agora()));
+        escritorio::aponta(portal, b.home);
         b.login = [this](frmLogin &janela) {
             janela.show();
             campos = {campo(janela, "txtDominio")->text(), campo(janela, "txtLogin")->text()};

@@ -2,8 +2,7 @@
 // "--fila" the window "Múltiplos envios", without a document; a stored session is used as at
 // start-up, without one the login window asks first (with nothing to save, so no "GERAR PDF"),
 // and giving up the login opens nothing. Nothing is captured.
-#include "PortalLocal.h"
-#include "TestHome.h"
+#include "EscritorioLogado.h"
 #include "history/frmConsulta.h"
 #include "platform/CurlFtp.h"
 #include "platform/CurlHttp.h"
@@ -84,9 +83,7 @@ void TstPartidaPortal::desktop()
 
     TestHome home;
     QVERIFY(home.criaPastaPrograma());
-    m_portal->configura(*home.config);
-    home.relogio.define(QDateTime(QDate::currentDate(), QTime(12, 0, 0)));
-    m_portal->deslocaRelogio(QDateTime::currentDateTime().secsTo(home.relogio.agora()));
+    escritorio::aponta(*m_portal, home);
     plataforma::CurlHttp http;
     plataforma::CurlFtp ftp;
     plataforma::Servicos servicos = home.servicos(http, ftp);
@@ -94,7 +91,7 @@ void TstPartidaPortal::desktop()
     if (sessao) {
         classAmbiente antes(servicos);
         QVERIFY(antes.Inicia(false, home.criaArquivo(QStringLiteral("spool/antes.pdf")))
-                && antes.Autentica(QStringLiteral("DEMO"), QStringLiteral("MARIA"), QStringLiteral("vorlin123"), 5));
+                && escritorio::entra(antes));
     }
 
     bool loginAberto = false;

@@ -12,14 +12,21 @@
 #include <memory>
 
 // HTTP double: answers each GET from a function of the URL (empty body by default) and records the URLs.
+// With `rede` set, it only records: the request goes to that client, whose failure is passed on.
 class ScriptedHttp final : public plataforma::HttpClient {
 public:
     std::function<QByteArray(const QByteArray &url)> resposta;
     plataforma::FalhaHttp falha;   // what every request reports as its failure (none by default)
+    plataforma::HttpClient *rede = nullptr;
     QList<QByteArray> urls;
     QByteArray get(const QByteArray &url) override
     {
         urls << url;
+        if (rede) {
+            const QByteArray corpo = rede->get(url);
+            defineFalha(rede->ultimaFalha());
+            return corpo;
+        }
         cedeVez();   // the wait on the network, where the caller's turns come
         defineFalha(falha);
         return resposta ? resposta(url) : QByteArray();

@@ -2,8 +2,7 @@
 // file): a captured document published for two client companies arrives byte for byte under each
 // record, shows in the history, is backed up per record and announced in the portal's outbox; and
 // the failures of the FTP login, of a full disk and of a registration the portal refuses.
-#include "PortalLocal.h"
-#include "TestHome.h"
+#include "EscritorioLogado.h"
 #include "platform/Ansi.h"
 #include "platform/CurlFtp.h"
 #include "platform/CurlHttp.h"
@@ -41,7 +40,7 @@ struct Sessao {
         : servicos(home.servicos(http, ftp)), ambiente(servicos)
     {
         documento = home.criaArquivo(QStringLiteral("spool/") + kNome, conteudo());
-        ok = ambiente.Inicia(false, documento) && ambiente.Autentica(QStringLiteral("DEMO"), login, senha, 5);
+        ok = ambiente.Inicia(false, documento) && escritorio::entra(ambiente, login, senha);
     }
     // the portal's reply to a path under URLBase, as bytes
     QByteArray pede(const QString &caminho)
@@ -119,10 +118,7 @@ void TstEnviaPortal::init()
 {
     m_home = std::make_unique<TestHome>();
     QVERIFY(m_home->criaPastaPrograma());
-    m_portal->configura(*m_home->config);
-    // Noon today on both clocks: the login wants the two dates equal.
-    m_home->relogio.define(QDateTime(QDate::currentDate(), QTime(12, 0, 0)));
-    m_portal->deslocaRelogio(QDateTime::currentDateTime().secsTo(m_home->relogio.agora()));
+    escritorio::aponta(*m_portal, *m_home);
     m_portal->desligaFalhas();
 }
 

@@ -1,10 +1,7 @@
 // The transfer window end to end against the local portal, opened the way the program opens it:
 // the publication dialog confirms and shows it modally, its timer handler publishes through the
 // real HTTP and FTP clients, "Ok" closes it, and the dialog reads the outcome.
-#include "PortalLocal.h"
-#include "TestHome.h"
-#include "platform/CurlFtp.h"
-#include "platform/CurlHttp.h"
+#include "EscritorioLogado.h"
 #include "publication/frmInform.h"
 #include "shell/ModFuncs.h"
 #include "shell/classAmbiente.h"
@@ -51,13 +48,14 @@ struct Visto {
 } // namespace
 
 // One copy of the program logged in to the portal with the real network clients.
-struct Programa {
-    TestHome home;
-    plataforma::CurlHttp http;
-    plataforma::CurlFtp ftp;
-    plataforma::Servicos servicos = home.servicos(http, ftp);
+struct Programa : EscritorioLogado<> {
+    explicit Programa(PortalLocal &portal)
+        : EscritorioLogado(portal, {QStringLiteral("spool/") + kNome, conteudo(), QStringLiteral("MARIA"),
+                                    QStringLiteral("vorlin123"), true})
+    {
+    }
     ModFuncs funcs{servicos};
-    classAmbiente ambiente{servicos};
+    classAmbiente &ambiente = amb;
 };
 
 class TstFrmTransferenciaPortal : public QObject {
@@ -89,16 +87,10 @@ void TstFrmTransferenciaPortal::initTestCase()
 
 void TstFrmTransferenciaPortal::init()
 {
-    m_p = std::make_unique<Programa>();
-    Programa &p = *m_p;
-    QVERIFY(p.home.criaPastaPrograma());
-    m_portal->configura(*p.home.config);
     m_portal->desligaFalhas();
-    // the portal's day is the test's day
-    p.home.relogio.define(QDateTime(QDate::currentDate(), QTime(12, 0, 0)));
-    m_portal->deslocaRelogio(QDateTime::currentDateTime().secsTo(p.home.relogio.agora()));
-    QVERIFY(p.ambiente.Inicia(false, p.home.criaArquivo(QStringLiteral("spool/") + kNome, conteudo())));
-    QVERIFY(p.ambiente.Autentica(QStringLiteral("DEMO"), QStringLiteral("MARIA"), QStringLiteral("vorlin123"), 5));
+    m_p = std::make_unique<Programa>(*m_portal);
+    Programa &p = *m_p;
+    QVERIFY(p.logado);
     p.ambiente.Enviar.Inicia(p.home.relogio.hoje());
 }
 

@@ -3,8 +3,7 @@
 // the two accepted arrive byte for byte under their records with the recipients, folder, dates and
 // parameters they were queued with, the refused one stays queued with its message. And the sender
 // killed during a send: the index stays whole, and the next run sends nothing twice.
-#include "PortalLocal.h"
-#include "TestHome.h"
+#include "EscritorioLogado.h"
 #include "platform/Ansi.h"
 #include "platform/CurlFtp.h"
 #include "platform/CurlHttp.h"
@@ -195,9 +194,7 @@ void TstMultiplosPortal::init()
 {
     m_home = std::make_unique<TestHome>();
     QVERIFY(m_home->criaPastaPrograma());
-    m_portal->configura(*m_home->config);
-    m_home->relogio.define(QDateTime(QDate::currentDate(), QTime(12, 0, 0)));
-    m_portal->deslocaRelogio(QDateTime::currentDateTime().secsTo(m_home->relogio.agora()));
+    escritorio::aponta(*m_portal, *m_home);
     m_portal->desligaFalhas();
     m_portal->contagens(true);
     // a session stored by an earlier run, as the desktop entries find it
@@ -206,7 +203,7 @@ void TstMultiplosPortal::init()
     plataforma::Servicos servicos = m_home->servicos(http, ftp);
     classAmbiente login(servicos);
     login.IniciaSemDocumento();
-    QVERIFY(login.Autentica(QStringLiteral("DEMO"), QStringLiteral("MARIA"), QStringLiteral("vorlin123"), 5));
+    QVERIFY(escritorio::entra(login));
 }
 
 void TstMultiplosPortal::cleanup()
