@@ -1,15 +1,11 @@
 // Renders the program's windows with demo values to PNG files, without a display.
 // Usage: vorlin-screenshots <output folder> [window name...]
-// Each window is one case in kCasos; add a case to render another window.
+// Each window is one case in kCasos; add a case to render another window. The windows are driven
+// as the tests drive them: a throw-away home with the scripted UI and network, the windows' own
+// hooks for what they open, and their controls found by name.
+#include "TestHome.h"
 #include "history/frmConsulta.h"
 #include "platform/Ansi.h"
-#include "platform/Clock.h"
-#include "platform/CurlFtp.h"
-#include "platform/FileService.h"
-#include "platform/HttpClient.h"
-#include "platform/Servicos.h"
-#include "platform/SettingsStore.h"
-#include "platform/UiServices.h"
 #include "portal/frmLogin.h"
 #include "publication/SeletorData.h"
 #include "publication/frmInform.h"
@@ -34,7 +30,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTemporaryDir>
+#include <QDateTime>
 #include <cstdio>
 #include <functional>
 
@@ -44,24 +40,6 @@ namespace {
 const QString kSistema = QStringLiteral("Vorlin Printer");
 const QString kEscritorio = QStringLiteral("Escritório Modelo Contabilidade");
 const QString kLogin = QStringLiteral("MARIA");
-
-// Nobody answers boxes here: each one is printed and takes its default button.
-class UiSilenciosa final : public plataforma::UiServices {
-public:
-    plataforma::Resposta mensagem(const plataforma::Caixa &caixa) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(caixa.texto));
-        return caixa.padrao;
-    }
-    plataforma::ResultadoSalvar salvarArquivo(const plataforma::DialogoSalvar &) override { return {true, {}}; }
-    void cursorOcupado(bool) override {}
-    void processaEventos() override {}
-    void cedeVez(plataforma::Vez) override {}
-    void espera(int) override {}
-    bool abreDocumento(const QString &) override { return false; }
-    bool abreEndereco(const QString &) override { return false; }
-    bool iniciaProcesso(const QString &, const QStringList &) override { return false; }
-};
 
 // The demo office's logo: a blue band lettered MODELO.
 QByteArray logoDemo()
@@ -159,9 +137,8 @@ QString respostaHistorico()
 }
 
 // The portal's answers for the demo office, dated today so the login's date check passes.
-class PortalDemo final : public plataforma::HttpClient {
-public:
-    QByteArray get(const QByteArray &url) override
+QByteArray portalDemo(const QByteArray &url)
+{
     {
         const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
         const QString ftp = QStringLiteral("127.0.0.1:2121\r\ndemo\r\nftp-demo-123");
@@ -188,43 +165,34 @@ public:
             resposta = respostaPublicacao(url);
         return plataforma::paraAnsi(resposta);
     }
-};
+}
 
-// A throw-away home so that the renderer never touches the user's program folder or settings.
+// A throw-away home, as the tests have, so that the renderer never touches the user's program
+// folder or settings. Nobody answers boxes here: each takes its default button and is printed.
 struct Ambiente {
-    QTemporaryDir raiz;
-    std::unique_ptr<plataforma::SettingsStore> config;
-    plataforma::FileService fso;
-    UiSilenciosa ui;
-    plataforma::SystemClock relogio;
-    PortalDemo http;
-    plataforma::CurlFtp ftp;
-    std::unique_ptr<plataforma::Servicos> servicos;
-    std::unique_ptr<ModFuncs> funcs;
+    TestHome home;
+    plataforma::Servicos servicos = home.servicos();
+    ModFuncs funcs{servicos};
 
     Ambiente()
     {
-        qputenv("HOME", raiz.path().toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (raiz.path() + QStringLiteral("/data")).toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (raiz.path() + QStringLiteral("/config")).toLocal8Bit());
-        QDir(raiz.path()).mkpath(QStringLiteral("data/VorlinPrinter"));
-        config = plataforma::SettingsStore::emArquivo(raiz.path() + QStringLiteral("/config/Vorlin Printer.ini"));
-        servicos = std::make_unique<plataforma::Servicos>(plataforma::Servicos{*config, fso, ui, relogio, http, ftp});
-        funcs = std::make_unique<ModFuncs>(*servicos);
+        home.criaPastaPrograma();
+        home.http.resposta = portalDemo;
+        home.relogio.define(QDateTime::currentDateTime());
+    }
+    ~Ambiente()
+    {
+        for (const QString &texto : home.ui.inesperadas)
+            std::fprintf(stderr, "box: %s\n", qPrintable(texto));
     }
 
+    QString raiz() const { return home.raiz(); }
+
+    // about the size of a one-page statement
     QString documento() const
     {
-        const QString caminho = raiz.path() + QStringLiteral("/spool/Balancete Demo.pdf");
-        QDir().mkpath(raiz.path() + QStringLiteral("/spool"));
-        QFile f(caminho);
-        if (f.open(QIODevice::WriteOnly)) {
-            // about the size of a one-page statement
-            f.write("%PDF-1.4\n");
-            f.write(QByteArray(191990, ' '));
-            f.write("\n%%EOF\n");
-        }
-        return caminho;
+        return home.criaArquivo(QStringLiteral("spool/Balancete Demo.pdf"),
+                                "%PDF-1.4\n" + QByteArray(191990, ' ') + "\n%%EOF\n");
     }
 };
 
@@ -275,7 +243,7 @@ QPixmap principal(Ambiente &amb, const std::function<void(frmMain &)> &depois)
             senha->setText(QStringLiteral("vorlin123"));
         janela.suEntrar();
     };
-    frmMain janela(*amb.servicos, *amb.funcs, janelas);
+    frmMain janela(amb.servicos, amb.funcs, janelas);
     janela.Carrega(amb.documento());
     if (depois)
         depois(janela);
@@ -319,12 +287,12 @@ QPixmap principalDica(Ambiente &amb)
 
 QPixmap login(Ambiente &amb)
 {
-    classAmbiente ambiente(*amb.servicos);
+    classAmbiente ambiente(amb.servicos);
     ambiente.Inicia(false, amb.documento());
     ambiente.Dominio = QStringLiteral("DEMO");
     ambiente.Login = kLogin;
     bool modoDebug = false;
-    frmLogin janela(ambiente, *amb.funcs, modoDebug);
+    frmLogin janela(ambiente, amb.funcs, modoDebug);
     janela.show();
     if (auto *senha = janela.findChild<QLineEdit *>(QStringLiteral("txtSenha")))
         senha->setText(QStringLiteral("vorlin123"));
@@ -336,14 +304,14 @@ QPixmap login(Ambiente &amb)
 // folder with its parameters and a second file dragged in.
 QPixmap publicacao(Ambiente &amb)
 {
-    classAmbiente ambiente(*amb.servicos);
+    classAmbiente ambiente(amb.servicos);
     ambiente.Inicia(false, amb.documento());
     ambiente.Autentica(QStringLiteral("DEMO"), kLogin, QStringLiteral("vorlin123"), 5);
-    frmInform janela(ambiente, *amb.funcs);
+    frmInform janela(ambiente, amb.funcs);
     janela.show();
     QCoreApplication::processEvents();
 
-    janela.lstArquivos_OLEDragDrop({amb.raiz.path() + QStringLiteral("/spool/Folha de pagamento.pdf")});
+    janela.lstArquivos_OLEDragDrop({amb.raiz() + QStringLiteral("/spool/Folha de pagamento.pdf")});
     janela.findChild<QLineEdit *>(QStringLiteral("txtDescricao"))->setText(QStringLiteral("Balancete de fevereiro/2011"));
     const QDate hoje = QDate::currentDate();
     janela.findChild<SeletorData *>(QStringLiteral("dtpAtivacao"))->defineValor(hoje);
@@ -371,10 +339,10 @@ QPixmap publicacao(Ambiente &amb)
 // The transfer window in the middle of the upload, with the details unfolded as last time.
 QPixmap transferencia(Ambiente &amb)
 {
-    classAmbiente ambiente(*amb.servicos);
+    classAmbiente ambiente(amb.servicos);
     ambiente.Inicia(false, amb.documento());
-    amb.config->grava(QStringLiteral("Config"), QStringLiteral("TransDetail"), QStringLiteral("1"));
-    frmTransferencia janela(ambiente, *amb.funcs);
+    amb.home.config->grava(QStringLiteral("Config"), QStringLiteral("TransDetail"), QStringLiteral("1"));
+    frmTransferencia janela(ambiente, amb.funcs);
     // shown, its timer is armed; the picture is taken long before it would fire
     janela.show();
     janela.Mensagem(2, QStringLiteral("Iniciando Transmissão do Arquivo"));
@@ -386,13 +354,13 @@ QPixmap transferencia(Ambiente &amb)
 // The history window after a filter run over the demo office's publications.
 QPixmap consulta(Ambiente &amb)
 {
-    classAmbiente ambiente(*amb.servicos);
+    classAmbiente ambiente(amb.servicos);
     ambiente.Inicia(false, amb.documento());
     ambiente.Autentica(QStringLiteral("DEMO"), kLogin, QStringLiteral("vorlin123"), 5);
     ambiente.Consulta_Iniciar();
     QPixmap px;
     {
-        frmConsulta janela(ambiente, *amb.funcs);
+        frmConsulta janela(ambiente, amb.funcs);
         janela.show();
         QCoreApplication::processEvents();
         janela.suFiltrar();
@@ -408,7 +376,7 @@ QPixmap consulta(Ambiente &amb)
 // "Múltiplos envios" with three documents queued, the last one refused by the portal once.
 QPixmap multiplos(Ambiente &amb)
 {
-    classAmbiente ambiente(*amb.servicos);
+    classAmbiente ambiente(amb.servicos);
     ambiente.IniciaSemDocumento();
     ambiente.Autentica(QStringLiteral("DEMO"), kLogin, QStringLiteral("vorlin123"), 5);
     bool atualiza = false;
@@ -426,8 +394,8 @@ QPixmap multiplos(Ambiente &amb)
     };
     const QDate hoje = QDate::currentDate();
     for (const Fila &f : fila) {
-        const QString caminho = amb.raiz.path() + QStringLiteral("/spool/") + f.nome;
-        QDir().mkpath(amb.raiz.path() + QStringLiteral("/spool"));
+        const QString caminho = amb.raiz() + QStringLiteral("/spool/") + f.nome;
+        QDir().mkpath(amb.raiz() + QStringLiteral("/spool"));
         QFile arquivo(caminho);
         if (arquivo.open(QIODevice::WriteOnly))
             arquivo.write("%PDF-1.4\n%%EOF\n");
@@ -452,7 +420,7 @@ QPixmap multiplos(Ambiente &amb)
         dados->falha = QStringLiteral("Problemas na criação do Registro de Transferência! Pasta não encontrada!");
         queqe.GravaDados(QStringLiteral("file003"), *dados);
     }
-    frmMultiplos janela(ambiente, *amb.funcs);
+    frmMultiplos janela(ambiente, amb.funcs);
     janela.show();
     QCoreApplication::processEvents();
     janela.findChild<QTableWidget *>(QStringLiteral("grdFila"))->selectRow(0);
