@@ -85,6 +85,18 @@ void ConfirmacaoInform::gravaFechar(qint16 shutDown)
                                        QString::number(shutDown));
 }
 
+bool ConfirmacaoInform::reenvia(const DadosArquivo &dados)
+{
+    plataforma::Caixa caixa;
+    caixa.texto = QStringLiteral("O arquivo ") + NomeNaLista(dados.Arquivo)
+        + QStringLiteral(" já foi enviado!\r\nDeseja enviá-lo novamente?");
+    caixa.titulo = m_ambiente.Sistema();
+    caixa.icone = plataforma::Icone::Pergunta;
+    caixa.botoes = plataforma::Botoes::SimNao;
+    caixa.padrao = plataforma::Resposta::Nao;
+    return m_ambiente.servicos().ui.mensagem(caixa) == plataforma::Resposta::Sim;
+}
+
 ConfirmacaoInform::Resultado ConfirmacaoInform::suConfirmar(const Pedido &pedido)
 {
     classAmbiente &a = m_ambiente;
@@ -109,10 +121,15 @@ ConfirmacaoInform::Resultado ConfirmacaoInform::suConfirmar(const Pedido &pedido
             a.Enviar.Avisar(true);
         if (!valida(*dados))
             break;
+        // the dialog stays filled in after a send: a second "Confirmar" would publish it twice
+        if (pedido.jaEnviados.contains(dados->Arquivo) && !reenvia(*dados))
+            continue;
         if (pedido.modo == Modo::EnviarAgora) {
             if (m_acoes.transferencia)
                 m_acoes.transferencia();
             ultimoEnviado = a.Enviado();
+            if (ultimoEnviado)
+                r.enviados << dados->Arquivo;
         } else {
             plataforma::UiServices &ui = a.servicos().ui;
             ui.cursorOcupado(true);

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class classAmbiente;
@@ -24,6 +25,7 @@ public:
         qint16 shutDown = 0;                    // written to "CloseOnEnd"
         bool fecharAoEnviar = false;
         bool fazerLogoff = false;
+        QStringList jaEnviados;                 // paths this dialog sent before: asked before again
     };
 
     // What lies outside the dialog: the transfer window (publishes the environment's current
@@ -36,6 +38,7 @@ public:
 
     struct Resultado {
         bool enfileirou = false;   // at least one file went to the queue: the dialog closes
+        QStringList enviados;      // paths sent by this confirmation
     };
 
     ConfirmacaoInform(classAmbiente &ambiente, Acoes acoes);
@@ -49,6 +52,8 @@ private:
     // Validar with the file's name; false after showing the record's message.
     bool valida(const DadosArquivo &dados);
     void gravaFechar(qint16 shutDown);
+    // Whether to publish again a file this dialog already sent; No unless the user says Yes.
+    bool reenvia(const DadosArquivo &dados);
     void mostra(const QString &texto, bool aviso, const QString &titulo);
 
     classAmbiente &m_ambiente;

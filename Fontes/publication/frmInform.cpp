@@ -76,6 +76,7 @@ frmInform::frmInform(classAmbiente &ambiente, ModFuncs &funcs, Janelas janelas, 
         {[this](const DadosArquivo &d) { m_pastas->Restaura(d); },
          [this](const DadosArquivo &d) { m_destinatarios->Restaura(d); }},
         this);
+    connect(c.chkEfeuarLogoff, &QCheckBox::clicked, this, [this] { m_logoffDoUsuario = true; });
     // keyboard preview: the dialog sees every key before its controls
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
@@ -177,6 +178,15 @@ void frmInform::chkCloseOnEnd_Click()
     c.chkEfeuarLogoff->setChecked(false);
 }
 
+qint16 frmInform::logoffEscolhido() const
+{
+    // The load puts the boxes back from "ClosoOnEnd", which nothing writes: the box's state alone
+    // would undo the log-off at exit the user asked for in the main window.
+    if (!m_logoffDoUsuario)
+        return LogOff;
+    return c.chkEfeuarLogoff->isChecked() ? 1 : 0;
+}
+
 void frmInform::suCancelar()
 {
     reject();
@@ -200,7 +210,7 @@ bool frmInform::Form_QueryUnload()
     const char *const proc = "Form_QueryUnload";
     classAmbiente &a = m_ambiente;
     passo(proc, [&] {
-        LogOff = c.chkEfeuarLogoff->isChecked() ? 1 : 0;
+        LogOff = logoffEscolhido();
         if (a.Enviado() || a.Enfileirado())
             ShutDown = c.chkCloseOnEnd->isChecked() ? 1 : 0;
     });

@@ -121,6 +121,8 @@ private:
     // the key filter of the description, observation and parameter boxes
     static bool teclaRecusada(const QString &texto);
     bool Form_QueryUnload();
+    // "Fazer Logoff" as the user left it; untouched, the main window's choice comes back as it went in.
+    qint16 logoffEscolhido() const;
     void Caption();
     bool passo(const char *procedimento, const std::function<void()> &acao);
 
@@ -134,6 +136,8 @@ private:
     InformArquivos *m_arquivos = nullptr;
     InformDestinatarios *m_destinatarios = nullptr;
     InformPastas *m_pastas = nullptr;
+    QStringList m_enviados;       // files this dialog sent
+    bool m_logoffDoUsuario = false;   // the user clicked "Fazer Logoff"
     bool m_carregado = false;
     bool m_fechando = false;    // a close was accepted: further closes go straight through
     bool m_perguntando = false; // the close question is open

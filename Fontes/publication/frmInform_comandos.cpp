@@ -20,13 +20,15 @@ void frmInform::suConfirmar(ConfirmacaoInform::Modo modo)
         pedido.emailTodos = m_destinatarios->controles().chkEmailTodos->isChecked();
         pedido.shutDown = ShutDown;
         pedido.fecharAoEnviar = c.chkCloseOnEnd->isChecked();
-        pedido.fazerLogoff = c.chkEfeuarLogoff->isChecked();
+        pedido.fazerLogoff = logoffEscolhido() == 1;
+        pedido.jaEnviados = m_enviados;
 
         ConfirmacaoInform::Acoes acoes;
         acoes.transferencia = [this] { m_janelas.transferencia(*this); };
         acoes.enfileirar = m_janelas.enfileirar;
         acoes.encerrar = m_janelas.encerrar;
         const ConfirmacaoInform::Resultado r = ConfirmacaoInform(m_ambiente, acoes).suConfirmar(pedido);
+        m_enviados << r.enviados;
         if (r.enfileirou)
             accept();
     });

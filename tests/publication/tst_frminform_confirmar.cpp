@@ -63,6 +63,10 @@ private Q_SLOTS:
     void nenhumArquivoMarcado();
     void fechamento_data();
     void fechamento();
+    void logoffDaJanelaPrincipal_data();
+    void logoffDaJanelaPrincipal();
+    void reenvio_data();
+    void reenvio();
 };
 
 void TstFrmInformConfirmar::validacaoParaNoPrimeiroErro_data()
@@ -356,6 +360,130 @@ void TstFrmInformConfirmar::fechamento()
     QCOMPARE(b.controle<QLineEdit>(QStringLiteral("txtDescricao"))->text(), QStringLiteral("em curso"));
     QCOMPARE(d.LogOff, qint16(1));
     QCOMPARE(d.ShutDown, qint16(enviado ? 1 : 0));
+    QVERIFY(b.home.ui.inesperadas.isEmpty());
+}
+
+void TstFrmInformConfirmar::logoffDaJanelaPrincipal_data()
+{
+    QTest::addColumn<QString>("saida");
+    QTest::addColumn<int>("cliquesLogoff");   // on "Fazer Logoff", after checking "Fechar ao Enviar"
+    QTest::addColumn<qint16>("logOff");
+
+    QTest::newRow("Cancelar") << QStringLiteral("cmdCancela") << -1 << qint16(1);
+    QTest::newRow("Esc") << QStringLiteral("esc") << -1 << qint16(1);
+    QTest::newRow("caixa de fechar") << QStringLiteral("close") << -1 << qint16(1);
+    QTest::newRow("depois de um envio") << QStringLiteral("envio") << -1 << qint16(1);
+    QTest::newRow("depois de enfileirar") << QStringLiteral("fila") << -1 << qint16(1);
+    QTest::newRow("Fechar ao Enviar marcado e desmarcado") << QStringLiteral("cmdCancela") << 0 << qint16(1);
+    QTest::newRow("Fazer Logoff desmarcado pelo usuário") << QStringLiteral("cmdCancela") << 2 << qint16(0);
+    // the program ends at once after the send: the log-off the user asked for happens first
+    QTest::newRow("fecha ao enviar") << QStringLiteral("fecha ao enviar") << 0 << qint16(1);
+}
+
+// The main window's "Fazer Logoff ao sair" goes in checked and comes back as the user left it,
+// however the dialog ends.
+void TstFrmInformConfirmar::logoffDaJanelaPrincipal()
+{
+    QFETCH(QString, saida);
+    QFETCH(int, cliquesLogoff);
+    QFETCH(qint16, logOff);
+    InformBancada b;
+    b.home.config->grava(QStringLiteral("Autenticacao"), QStringLiteral("Sessao"), QStringLiteral("77"));
+    frmInform &d = b.abre(1);
+    preparaDocumento(b);
+    if (cliquesLogoff >= 0) {
+        auto *fechar = b.controle<QCheckBox>(QStringLiteral("chkCloseOnEnd"));
+        fechar->click();
+        for (int i = 0; i < cliquesLogoff; ++i)
+            b.controle<QCheckBox>(QStringLiteral("chkEfeuarLogoff"))->click();
+        if (saida != QLatin1String("fecha ao enviar") && cliquesLogoff == 0)
+            fechar->click();
+    }
+
+    if (saida == QLatin1String("envio") || saida == QLatin1String("fecha ao enviar")) {
+        confirma(b);
+        QCOMPARE(b.envios.size(), 1);
+    } else if (saida == QLatin1String("fila")) {
+        b.home.ui.responde(Resposta::Ok);
+        d.findChild<QAction *>(QStringLiteral("keyMultiplo"))->trigger();
+        QCOMPARE(b.filas.size(), 1);
+    }
+    if (saida == QLatin1String("fecha ao enviar")) {
+        QCOMPARE(b.encerramentos, 1);
+        QCOMPARE(b.home.config->le(QStringLiteral("Autenticacao"), QStringLiteral("Sessao")), QStringLiteral("0"));
+        QVERIFY(b.home.ui.inesperadas.isEmpty());
+        return;
+    }
+    // nothing sent or queued yet: the close asks first
+    const bool pergunta = saida != QLatin1String("envio") && saida != QLatin1String("fila");
+    if (pergunta)
+        b.home.ui.responde(Resposta::Sim);
+    if (saida == QLatin1String("esc"))
+        QTest::keyClick(b.controle(QStringLiteral("txtDescricao")), Qt::Key_Escape);
+    else if (saida == QLatin1String("close"))
+        d.close();
+    else if (saida != QLatin1String("fila"))
+        b.controle<QToolButton>(QStringLiteral("cmdCancela"))->click();
+
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.LogOff, logOff);
+    QCOMPARE(b.encerramentos, 0);
+    QCOMPARE(b.home.config->le(QStringLiteral("Autenticacao"), QStringLiteral("Sessao")), QStringLiteral("77"));
+    QVERIFY(b.home.ui.inesperadas.isEmpty());
+}
+
+void TstFrmInformConfirmar::reenvio_data()
+{
+    QTest::addColumn<bool>("enviou");     // the first confirmation's send went through
+    QTest::addColumn<bool>("outro");      // a second file, dropped in after it, is checked too
+    QTest::addColumn<int>("resposta");    // to the question; -1: none asked
+    QTest::addColumn<QStringList>("enviados");
+
+    const QString capturado = QStringLiteral("capturado");
+    QTest::newRow("Não: não sai de novo") << true << false << int(Resposta::Nao) << QStringList{capturado};
+    QTest::newRow("Sim: sai de novo") << true << false << int(Resposta::Sim) << QStringList{capturado, capturado};
+    QTest::newRow("o envio falhou: sai sem pergunta") << false << false << -1 << QStringList{capturado, capturado};
+    QTest::newRow("Não: só o arquivo novo sai") << true << true << int(Resposta::Nao) << QStringList{capturado, kSolto};
+}
+
+// The dialog stays filled in after a send: confirming the same file again asks first.
+void TstFrmInformConfirmar::reenvio()
+{
+    QFETCH(bool, enviou);
+    QFETCH(bool, outro);
+    QFETCH(int, resposta);
+    QFETCH(QStringList, enviados);
+    InformBancada b;
+    b.transferenciaEnvia = enviou;
+    b.abre();
+    preparaDocumento(b);
+    confirma(b);
+    b.transferenciaEnvia = true;
+    if (outro) {
+        soltaEMarca(b);
+        b.marcaCliente(3);
+        b.controle<QLineEdit>(QStringLiteral("txtDescricao"))->setText(QStringLiteral("Folha"));
+        b.escolhePasta(1, 11);
+    }
+    if (resposta >= 0)
+        b.home.ui.responde(Resposta(resposta));
+
+    confirma(b);
+    QStringList saiu;
+    for (const InformBancada::Envio &e : b.envios)
+        saiu << (e.arquivo == b.capturado ? QStringLiteral("capturado") : e.arquivo);
+    QCOMPARE(saiu, enviados);
+    const QString pergunta = QStringLiteral("O arquivo Balancete Demo.pdf já foi enviado!\r\n"
+                                            "Deseja enviá-lo novamente?");
+    QCOMPARE(b.home.ui.textos(), resposta >= 0 ? QStringList{pergunta} : QStringList());
+    if (resposta >= 0) {
+        const plataforma::Caixa &caixa = b.home.ui.caixas.first().caixa;
+        QCOMPARE(caixa.titulo, QStringLiteral("Vorlin Printer"));
+        QCOMPARE(caixa.icone, Icone::Pergunta);
+        QCOMPARE(caixa.botoes, plataforma::Botoes::SimNao);
+        QCOMPARE(caixa.padrao, Resposta::Nao);
+    }
+    QVERIFY(b.dlg->isVisible());
     QVERIFY(b.home.ui.inesperadas.isEmpty());
 }
 

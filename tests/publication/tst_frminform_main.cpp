@@ -1,5 +1,6 @@
 // The publication dialog as the main window's "Enviar" opens it: the log-off state goes in and
-// comes back, and a ShutDown reported by the dialog makes the main window close.
+// comes back, the log-off happens at exit, and a ShutDown reported by the dialog makes the main
+// window close.
 #include "../shell/tst_frmmain_bancada.h"
 #include "platform/Ansi.h"
 
@@ -47,7 +48,8 @@ void TstFrmInformMain::logOffIdaEVolta_data()
     QTest::addColumn<bool>("depois");
 
     QTest::newRow("desmarcado") << false << QString() << false;
-    QTest::newRow("marcado, desfeito pelo ajuste vazio") << true << QString() << false;
+    // "ClosoOnEnd" is never written: the dialog's boxes start unchecked, the user's choice stands
+    QTest::newRow("marcado, com o ajuste vazio") << true << QString() << true;
     QTest::newRow("marcado, com o ajuste marcado") << true << QStringLiteral("1") << true;
 }
 
@@ -75,6 +77,13 @@ void TstFrmInformMain::logOffIdaEVolta()
     QCOMPARE(recebido, qint16(antes ? 1 : 0));
     QCOMPARE(caixa(b, "chkLogOff")->isChecked(), depois);
     QVERIFY(!b.janela->FecharAgora);
+
+    // at exit the session ends when "Fazer Logoff ao sair" is checked
+    b.home.ui.responde(Resposta::Sim);   // "Deseja realmente sair?"
+    QTest::keyClick(b.janela.get(), Qt::Key_Escape);
+    QVERIFY(!b.janela->ambiente());
+    QCOMPARE(b.home.config->le(QStringLiteral("Autenticacao"), QStringLiteral("Sessao")),
+             depois ? QStringLiteral("0") : QStringLiteral("77"));
     QVERIFY(b.home.ui.inesperadas.isEmpty());
 }
 
