@@ -1,4 +1,5 @@
 #include "CurlFtp.h"
+#include "RespostaFtp.h"
 
 #include <QList>
 #include <QSaveFile>
@@ -131,28 +132,13 @@ struct CurlFtp::Sessao {
         return total;
     }
 
-    // FTP replies arrive here line by line; a reply ends at "nnn " (multi-line ones start "nnn-").
+    // FTP replies arrive here line by line.
     static size_t linha(char *dados, size_t tamanho, size_t quantidade, void *usuario)
     {
         auto *s = static_cast<Sessao *>(usuario);
         const size_t total = tamanho * quantidade;
         s->atividade = Relogio::now();
-        const QByteArray l = QByteArray(dados, static_cast<qsizetype>(total)).trimmed();
-        const bool comCodigo = l.size() >= 3 && std::all_of(l.cbegin(), l.cbegin() + 3, [](char c) { return c >= '0' && c <= '9'; });
-        const bool ultima = comCodigo && (l.size() == 3 || l.at(3) == ' ');
-        if (s->lendo.isEmpty()) {
-            if (ultima)
-                s->respostas << l;
-            else if (comCodigo && l.at(3) == '-')
-                s->lendo = l;
-            // anything else is not a reply line (libcurl passes a few made-up headers too)
-        } else {
-            s->lendo += ' ' + l;
-            if (ultima && l.left(3) == s->lendo.left(3)) {
-                s->respostas << s->lendo;
-                s->lendo.clear();
-            }
-        }
+        acrescentaLinhaFtp(QByteArrayView(dados, static_cast<qsizetype>(total)), s->respostas, s->lendo);
         return total;
     }
 
@@ -497,26 +483,12 @@ bool CurlFtp::leDiretorio(QString *diretorio)
     m_falha = {};
     if (!comando("PWD"))
         return false;
-    // 257 "/path" is the current directory; a quote inside the name is doubled
+    // 257 "/path" is the current directory
     QByteArray r;
     for (const QByteArray &resposta : std::as_const(m_sessao->respostas))
         if (resposta.startsWith("257"))
             r = resposta;
-    const qsizetype abre = r.indexOf('"');
-    QByteArray caminho;
-    if (abre >= 0) {
-        for (qsizetype i = abre + 1; i < r.size(); ++i) {
-            if (r.at(i) == '"') {
-                if (i + 1 < r.size() && r.at(i + 1) == '"') {
-                    caminho += '"';
-                    ++i;
-                    continue;
-                }
-                break;
-            }
-            caminho += r.at(i);
-        }
-    }
+    const QByteArray caminho = pastaDaResposta257(r);
     if (diretorio)
         *diretorio = QString::fromUtf8(caminho);
     return true;
