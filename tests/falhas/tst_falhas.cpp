@@ -1,0 +1,174 @@
+// The fault matrix: a logged-in copy of the program on the real local portal, with the real HTTP
+// client on short time-outs, meets a portal that drops the connection, answers an HTTP error or
+// garbage, cuts the reply short or stalls, and a scripted server that never answers or is not
+// there at all. Each case checks the message, that the call came back within its time-out plus
+// slack, and that no file was lost or written wrong.
+#include "EscritorioLogado.h"
+#include "ServidorRoteirizado.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+namespace {
+
+// Short time-outs, so a stalled portal costs seconds, not minutes.
+const plataforma::TemposHttp kTempos{1500, 1500};
+// What a loaded test machine may add to a time-out before the case counts as hung.
+constexpr qint64 kFolgaMs = 6000;
+const QString kErroSincronizacao = QStringLiteral("Erro durante sincronização!");
+
+// Where a fault comes from: a fault mode of the local portal (with the delay of "delay"), or the
+// scripted server that never answers, or a port where nothing listens.
+enum class Origem { Portal, Mudo, Fechado };
+
+struct Falha {
+    Origem origem = Origem::Portal;
+    QString modo;
+    int ms = 0;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Origem)
+
+class TstFalhas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void login_data();
+    void login();
+    void sincronizacao_data();
+    void sincronizacao();
+
+private:
+    void falhas();
+    // Puts the fault in place for requests whose path contains `caminho`.
+    void aplica(const Falha &falha, const QString &caminho);
+    static qint64 prazoMs() { return qMax(kTempos.conexaoMs, kTempos.paradoMs) + kFolgaMs; }
+
+    std::unique_ptr<PortalLocal> m_portal;
+    std::unique_ptr<EscritorioLogado<>> m_escritorio;
+    std::unique_ptr<ServidorRoteirizado> m_servidor;
+};
+
+void TstFalhas::initTestCase()
+{
+    m_portal = std::make_unique<PortalLocal>();
+    QVERIFY2(m_portal->ativo(), qPrintable(m_portal->falha()));
+}
+
+void TstFalhas::init()
+{
+    m_portal->desligaFalhas();
+    m_escritorio = std::make_unique<EscritorioLogado<>>(*m_portal);
+    QVERIFY(m_escritorio->logado);
+    m_escritorio->rede.defineTempos(kTempos);
+    m_servidor = std::make_unique<ServidorRoteirizado>();
+    QVERIFY(m_servidor->ativo());
+}
+
+void TstFalhas::cleanup()
+{
+    m_portal->desligaFalhas();
+    if (m_escritorio)
+        QVERIFY2(m_escritorio->home.ui.inesperadas.isEmpty(), qPrintable(m_escritorio->home.ui.inesperadas.join(u'\n')));
+    m_escritorio.reset();
+    m_servidor.reset();
+}
+
+void TstFalhas::falhas()
+{
+    QTest::addColumn<Origem>("origem");
+    QTest::addColumn<QString>("modo");
+    QTest::addColumn<int>("ms");
+    QTest::newRow("conexão derrubada") << Origem::Portal << QStringLiteral("drop") << 0;
+    QTest::newRow("erro HTTP 500") << Origem::Portal << QStringLiteral("http500") << 0;
+    QTest::newRow("lixo") << Origem::Portal << QStringLiteral("garbage") << 0;
+    QTest::newRow("resposta parada") << Origem::Portal << QStringLiteral("delay") << 4000;
+    QTest::newRow("servidor mudo") << Origem::Mudo << QString() << 0;
+    QTest::newRow("porta fechada") << Origem::Fechado << QString() << 0;
+}
+
+void TstFalhas::aplica(const Falha &falha, const QString &caminho)
+{
+    plataforma::SettingsStore &config = *m_escritorio->home.config;
+    switch (falha.origem) {
+    case Origem::Portal:
+        m_portal->ligaFalha(falha.modo, caminho, 1, falha.ms);
+        break;
+    case Origem::Mudo:
+        m_servidor->responde(QByteArray(), 200, ServidorRoteirizado::Modo::Mudo);
+        config.grava(QStringLiteral("Config"), QStringLiteral("URLBase"), QString::fromLatin1(m_servidor->base()));
+        break;
+    case Origem::Fechado:
+        config.grava(QStringLiteral("Config"), QStringLiteral("URLBase"),
+                     QStringLiteral("http://127.0.0.1:%1/").arg(ServidorRoteirizado::portaFechada()));
+        break;
+    }
+}
+
+void TstFalhas::login_data()
+{
+    falhas();
+}
+
+// A login the portal never answered stores no session and leaves the document where it was.
+void TstFalhas::login()
+{
+    QFETCH(Origem, origem);
+    QFETCH(QString, modo);
+    QFETCH(int, ms);
+    classAmbiente &amb = m_escritorio->amb;
+    amb.LogOff();
+    const QString documento = amb.arquivo();
+    const QByteArray antes = m_escritorio->home.fso.leBytes(documento);
+    aplica({origem, modo, ms}, QStringLiteral("printer_login_b.asp"));
+
+    QElapsedTimer relogio;
+    relogio.start();
+    QVERIFY(!amb.Autentica(QStringLiteral("demo"), QStringLiteral("maria"), QStringLiteral("vorlin123"), 5));
+    QVERIFY2(relogio.elapsed() < prazoMs(), qPrintable(QString::number(relogio.elapsed())));
+
+    QVERIFY(!amb.Erro().isEmpty());
+    QVERIFY(!amb.Logado());
+    QCOMPARE(m_escritorio->home.config->le(QStringLiteral("Autenticacao"), QStringLiteral("Sessao")), QString());
+    QCOMPARE(m_escritorio->home.fso.leBytes(documento), antes);
+}
+
+void TstFalhas::sincronizacao_data()
+{
+    falhas();
+}
+
+// A synchronisation that failed keeps the cache and the tables of the last one that worked.
+void TstFalhas::sincronizacao()
+{
+    QFETCH(Origem, origem);
+    QFETCH(QString, modo);
+    QFETCH(int, ms);
+    classAmbiente &amb = m_escritorio->amb;
+    bool atualiza = false;
+    QVERIFY2(amb.Sincroniza(atualiza, true), qPrintable(amb.Erro()));
+    const QString cache = amb.PathUser() + QStringLiteral("c%1sinc.rtx").arg(amb.lngID_Contador);
+    const QByteArray antes = m_escritorio->home.fso.leBytes(cache);
+    QVERIFY(!antes.isEmpty());
+    const auto clientes = amb.Clientes(0);
+    QVERIFY(!clientes.isEmpty());
+    aplica({origem, modo, ms}, QStringLiteral("sincroniza.asp"));
+
+    QElapsedTimer relogio;
+    relogio.start();
+    QVERIFY(!amb.Sincroniza(atualiza, true));
+    QVERIFY2(relogio.elapsed() < prazoMs(), qPrintable(QString::number(relogio.elapsed())));
+
+    QVERIFY2(amb.Erro().endsWith(kErroSincronizacao), qPrintable(amb.Erro()));
+    QCOMPARE(m_escritorio->home.fso.leBytes(cache), antes);
+    QCOMPARE(amb.Clientes(0), clientes);
+}
+
+QTEST_GUILESS_MAIN(TstFalhas)
+#include "tst_falhas.moc"
