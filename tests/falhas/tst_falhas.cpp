@@ -5,14 +5,20 @@
 // slack, and that no file was lost or written wrong.
 #include "EscritorioLogado.h"
 #include "ServidorRoteirizado.h"
+#include "platform/Folders.h"
+#include "portal/Resposta.h"
+#include "tst_envia_apoio.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QtTest>
 
 namespace {
 
 // Short time-outs, so a stalled portal costs seconds, not minutes.
 const plataforma::TemposHttp kTempos{1500, 1500};
+const plataforma::TemposFtp kTemposFtp{1500, 1500};
 // What a loaded test machine may add to a time-out before the case counts as hung.
 constexpr qint64 kFolgaMs = 6000;
 const QString kErroSincronizacao = QStringLiteral("Erro durante sincronização!");
@@ -43,6 +49,8 @@ private slots:
     void login();
     void sincronizacao_data();
     void sincronizacao();
+    void registro_data();
+    void registro();
 
 private:
     void falhas();
@@ -64,9 +72,12 @@ void TstFalhas::initTestCase()
 void TstFalhas::init()
 {
     m_portal->desligaFalhas();
-    m_escritorio = std::make_unique<EscritorioLogado<>>(*m_portal);
+    escritorio::Opcoes opcoes;
+    opcoes.ftpReal = true;
+    m_escritorio = std::make_unique<EscritorioLogado<>>(*m_portal, opcoes);
     QVERIFY(m_escritorio->logado);
     m_escritorio->rede.defineTempos(kTempos);
+    m_escritorio->ftp.defineTempos(kTemposFtp);
     m_servidor = std::make_unique<ServidorRoteirizado>();
     QVERIFY(m_servidor->ativo());
 }
@@ -168,6 +179,48 @@ void TstFalhas::sincronizacao()
     QVERIFY2(amb.Erro().endsWith(kErroSincronizacao), qPrintable(amb.Erro()));
     QCOMPARE(m_escritorio->home.fso.leBytes(cache), antes);
     QCOMPARE(amb.Clientes(0), clientes);
+}
+
+void TstFalhas::registro_data()
+{
+    falhas();
+}
+
+// The file went up, and then the registration request was lost: nothing counts as sent, no
+// backup is kept under an id, and what is on the FTP account stays there, since the portal may
+// have taken it.
+void TstFalhas::registro()
+{
+    QFETCH(Origem, origem);
+    QFETCH(QString, modo);
+    QFETCH(int, ms);
+    classAmbiente &amb = m_escritorio->amb;
+    bool atualiza = false;
+    QVERIFY2(amb.Sincroniza(atualiza, false), qPrintable(amb.Erro()));
+    const QString pastas = m_escritorio->pede(QStringLiteral("printer/carregapastas.asp?e=%1&Pasta=0&Nivel=1&Admin=%2&s=%3&l=%4")
+                                                  .arg(amb.lngID_Contador).arg(amb.lngAdmin).arg(amb.lngSessao).arg(amb.lngLogin_ID));
+    const auto pasta = portal::Partes::campos(portal::Partes::registros(portal::Partes::secoes(pastas).valor(1)).valor(0));
+    QVERIFY(!pasta.valor(0).isEmpty());
+    preencheRegistro(amb, {amb.Clientes(0).first().id.toInt()}, pasta.valor(0) + QStringLiteral("|0|0|0|0|"));
+    QVERIFY2(amb.Enviar.Validado(), qPrintable(amb.Enviar.MensagemErro()));
+    const QString lastIds = amb.LastIds;
+    aplica({origem, modo, ms}, QStringLiteral("publica_b_novo.asp"));
+
+    JanelaRegistrada janela;
+    classFtp vFtp(m_escritorio->servicos.ftp, m_escritorio->servicos.ui, &janela);
+    QElapsedTimer relogio;
+    relogio.start();
+    amb.Envia(vFtp);
+    QVERIFY2(relogio.elapsed() < prazoMs() + 2 * kTemposFtp.paradoMs, qPrintable(QString::number(relogio.elapsed())));
+
+    QVERIFY(!amb.Enviado());
+    QVERIFY2(amb.Erro().startsWith(QStringLiteral("Erro")), qPrintable(amb.Erro()));
+    QCOMPARE(janela.linhas.last(), QStringLiteral("5 Houveram erros durante a publicação!"));
+    QCOMPARE(amb.LastIds, lastIds);
+    QVERIFY(!QDir(amb.PathUser() + QStringLiteral("Back")).exists());
+    const QString noFtp = m_portal->raiz() + QStringLiteral("/ftp/0001/") + plataforma::nomeArquivo(amb.arquivo());
+    QVERIFY2(QFile::exists(noFtp), qPrintable(noFtp));
+    QVERIFY(QFile::remove(noFtp));
 }
 
 QTEST_GUILESS_MAIN(TstFalhas)
