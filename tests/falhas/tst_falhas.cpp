@@ -51,8 +51,12 @@ private slots:
     void sincronizacao();
     void registro_data();
     void registro();
+    void envioFtp_data();
+    void envioFtp();
 
 private:
+    // Logged in, directory read, the record filled for the first client in the first folder.
+    void preparaPublicacao();
     void falhas();
     // Puts the fault in place for requests whose path contains `caminho`.
     void aplica(const Falha &falha, const QString &caminho);
@@ -181,6 +185,19 @@ void TstFalhas::sincronizacao()
     QCOMPARE(amb.Clientes(0), clientes);
 }
 
+void TstFalhas::preparaPublicacao()
+{
+    classAmbiente &amb = m_escritorio->amb;
+    bool atualiza = false;
+    QVERIFY2(amb.Sincroniza(atualiza, false), qPrintable(amb.Erro()));
+    const QString pastas = m_escritorio->pede(QStringLiteral("printer/carregapastas.asp?e=%1&Pasta=0&Nivel=1&Admin=%2&s=%3&l=%4")
+                                                  .arg(amb.lngID_Contador).arg(amb.lngAdmin).arg(amb.lngSessao).arg(amb.lngLogin_ID));
+    const auto pasta = portal::Partes::campos(portal::Partes::registros(portal::Partes::secoes(pastas).valor(1)).valor(0));
+    QVERIFY(!pasta.valor(0).isEmpty());
+    preencheRegistro(amb, {amb.Clientes(0).first().id.toInt()}, pasta.valor(0) + QStringLiteral("|0|0|0|0|"));
+    QVERIFY2(amb.Enviar.Validado(), qPrintable(amb.Enviar.MensagemErro()));
+}
+
 void TstFalhas::registro_data()
 {
     falhas();
@@ -195,14 +212,9 @@ void TstFalhas::registro()
     QFETCH(QString, modo);
     QFETCH(int, ms);
     classAmbiente &amb = m_escritorio->amb;
-    bool atualiza = false;
-    QVERIFY2(amb.Sincroniza(atualiza, false), qPrintable(amb.Erro()));
-    const QString pastas = m_escritorio->pede(QStringLiteral("printer/carregapastas.asp?e=%1&Pasta=0&Nivel=1&Admin=%2&s=%3&l=%4")
-                                                  .arg(amb.lngID_Contador).arg(amb.lngAdmin).arg(amb.lngSessao).arg(amb.lngLogin_ID));
-    const auto pasta = portal::Partes::campos(portal::Partes::registros(portal::Partes::secoes(pastas).valor(1)).valor(0));
-    QVERIFY(!pasta.valor(0).isEmpty());
-    preencheRegistro(amb, {amb.Clientes(0).first().id.toInt()}, pasta.valor(0) + QStringLiteral("|0|0|0|0|"));
-    QVERIFY2(amb.Enviar.Validado(), qPrintable(amb.Enviar.MensagemErro()));
+    preparaPublicacao();
+    if (QTest::currentTestFailed())
+        return;
     const QString lastIds = amb.LastIds;
     aplica({origem, modo, ms}, QStringLiteral("publica_b_novo.asp"));
 
@@ -221,6 +233,53 @@ void TstFalhas::registro()
     const QString noFtp = m_portal->raiz() + QStringLiteral("/ftp/0001/") + plataforma::nomeArquivo(amb.arquivo());
     QVERIFY2(QFile::exists(noFtp), qPrintable(noFtp));
     QVERIFY(QFile::remove(noFtp));
+}
+
+void TstFalhas::envioFtp_data()
+{
+    QTest::addColumn<Origem>("origem");
+    QTest::addColumn<QString>("modo");
+    QTest::newRow("login FTP recusado") << Origem::Portal << QStringLiteral("ftp_refuse_login");
+    QTest::newRow("envio recusado") << Origem::Portal << QStringLiteral("ftp_refuse_upload");
+    QTest::newRow("disco cheio") << Origem::Portal << QStringLiteral("disk_full");
+    QTest::newRow("servidor FTP mudo") << Origem::Mudo << QString();
+    QTest::newRow("servidor FTP fora do ar") << Origem::Fechado << QString();
+}
+
+// An upload the FTP server refused, or a server that never greets or is not there: the transfer
+// ends within its time-out, nothing is registered and nothing is left on the account.
+void TstFalhas::envioFtp()
+{
+    QFETCH(Origem, origem);
+    QFETCH(QString, modo);
+    classAmbiente &amb = m_escritorio->amb;
+    preparaPublicacao();
+    if (QTest::currentTestFailed())
+        return;
+    if (origem == Origem::Portal) {
+        m_portal->ligaFalha(modo, QString(), 1);
+    } else {
+        const quint16 porta = origem == Origem::Mudo ? m_servidor->porta() : ServidorRoteirizado::portaFechada();
+        m_servidor->responde(QByteArray(), 200, ServidorRoteirizado::Modo::Mudo);
+        amb.FtpServidor = QStringLiteral("127.0.0.1:%1").arg(porta);
+    }
+    m_portal->contagens(true);
+
+    JanelaRegistrada janela;
+    classFtp vFtp(m_escritorio->servicos.ftp, m_escritorio->servicos.ui, &janela);
+    QElapsedTimer relogio;
+    relogio.start();
+    amb.Envia(vFtp);
+    QVERIFY2(relogio.elapsed() < qMax(kTemposFtp.conexaoMs, kTemposFtp.paradoMs) + kFolgaMs,
+             qPrintable(QString::number(relogio.elapsed())));
+
+    QVERIFY(!amb.Enviado());
+    QVERIFY2(amb.Erro().startsWith(QStringLiteral("Erro\r\nNão foi possível transmitir o arquivo!")), qPrintable(amb.Erro()));
+    QCOMPARE(janela.linhas.last(), QStringLiteral("5 Houveram erros durante a publicação!"));
+    QVERIFY(!m_portal->contagens().contains(QStringLiteral("/printer/publica_b_novo.asp")));
+    QVERIFY(!QDir(amb.PathUser() + QStringLiteral("Back")).exists());
+    QCOMPARE(QDir(m_portal->raiz() + QStringLiteral("/ftp/0001")).entryList(QDir::Files), QStringList());
+    QVERIFY(QFile::exists(amb.arquivo()));
 }
 
 QTEST_GUILESS_MAIN(TstFalhas)
