@@ -2,6 +2,7 @@
 // One HTTP GET. Never throws; an unreachable or hung portal gives an empty body, and
 // ultimaFalha() tells why the last request did not come back whole.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
@@ -11,6 +12,8 @@ namespace plataforma {
 struct TemposHttp {
     int conexaoMs = 15000;   // connect
     int paradoMs = 60000;    // a stalled reply
+    int totalMs = 120000;    // a whole portal call, however slowly it trickles in
+    int arquivoMs = 1800000; // a whole file download
 };
 
 // Why the last request failed. A body still comes back with a `Status` failure (an error page),
@@ -29,6 +32,8 @@ struct FalhaHttp {
     };
     Tipo tipo = Tipo::Nenhuma;
     long status = 0;     // the HTTP status, when one arrived
+    qint64 recebidos = 0;    // body bytes that arrived
+    qint64 anunciados = -1;  // the length the server announced; -1 when it announced none
     QString host;        // the server asked, for messages
     QString detalhe;     // the library's own words, for the log and the details
     bool falhou() const { return tipo != Tipo::Nenhuma; }
@@ -40,6 +45,27 @@ public:
     // `url` is the request address as Windows-1252 bytes, sent as the program built it; bytes a URL
     // cannot carry (space, non-ASCII, control) are escaped as %XX by the adapter.
     virtual QByteArray get(const QByteArray &url) = 0;
+
+    // Takes a downloaded body piece by piece; answers false to stop the transfer (a local write
+    // that failed).
+    using Recebedor = std::function<bool(QByteArrayView pedaco)>;
+    // A GET whose body goes to `recebe` as it arrives, never held whole; only the body of a 2xx
+    // reply reaches it. True when the whole body arrived: the transfer completed with a 2xx status
+    // and as many bytes as the server announced. Otherwise ultimaFalha() says why.
+    // This default, for clients whose bodies are small, fetches the body whole with get().
+    virtual bool baixa(const QByteArray &url, const Recebedor &recebe)
+    {
+        const QByteArray corpo = get(url);
+        if (m_falha.falhou())
+            return false;
+        if (!corpo.isEmpty() && !recebe(corpo)) {
+            m_falha = FalhaHttp{};
+            m_falha.tipo = FalhaHttp::Tipo::Recusada;
+            m_falha.detalhe = QStringLiteral("gravação local interrompida");
+            return false;
+        }
+        return true;
+    }
 
     // The failure of the last get(); Tipo::Nenhuma after one that completed with a 2xx status.
     FalhaHttp ultimaFalha() const { return m_falha; }

@@ -24,6 +24,15 @@ QByteArray classURL::AbreURLBytes(const QString &url) const
     }
 }
 
+bool classURL::BaixaURL(const QString &url, const plataforma::HttpClient::Recebedor &recebe) const
+{
+    try {
+        return m_http.baixa(plataforma::paraAnsi(url), recebe);
+    } catch (...) {
+        return false;
+    }
+}
+
 QString classURL::DescreveFalha(const plataforma::FalhaHttp &falha)
 {
     using Tipo = plataforma::FalhaHttp::Tipo;
@@ -36,6 +45,11 @@ QString classURL::DescreveFalha(const plataforma::FalhaHttp &falha)
     case Tipo::Tempo:
         return QStringLiteral("O portal%1 não respondeu a tempo.").arg(host);
     case Tipo::Interrompida:
+        if (falha.anunciados >= 0 && falha.recebidos != falha.anunciados)
+            return QStringLiteral("A conexão com o portal%1 foi interrompida: chegaram %2 de %3 bytes.")
+                .arg(host)
+                .arg(falha.recebidos)
+                .arg(falha.anunciados);
         return QStringLiteral("A conexão com o portal%1 foi interrompida.").arg(host);
     case Tipo::Status:
         return QStringLiteral("O portal%1 respondeu com o erro HTTP %2.").arg(host).arg(falha.status);

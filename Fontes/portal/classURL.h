@@ -15,6 +15,9 @@ public:
     QString AbreURL(const QString &url) const;
     // The same request, keeping the body's bytes exactly (file bodies, cache files).
     QByteArray AbreURLBytes(const QString &url) const;
+    // A file body streamed to `recebe` as it arrives; true only when it arrived whole with a 2xx
+    // status (UltimaFalha() says why not).
+    bool BaixaURL(const QString &url, const plataforma::HttpClient::Recebedor &recebe) const;
 
     // Why the last request did not come back whole (none after a 2xx reply read to its end).
     plataforma::FalhaHttp UltimaFalha() const { return m_http.ultimaFalha(); }

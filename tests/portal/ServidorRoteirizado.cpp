@@ -8,21 +8,25 @@
 
 namespace {
 
-void enviaTudo(int fd, const QByteArray &dados)
+// False once the client has gone.
+bool enviaTudo(int fd, const QByteArray &dados)
 {
     qsizetype enviado = 0;
     while (enviado < dados.size()) {
         const ssize_t n = ::send(fd, dados.constData() + enviado, static_cast<size_t>(dados.size() - enviado), MSG_NOSIGNAL);
         if (n <= 0)
-            return;
+            return false;
         enviado += n;
     }
+    return true;
 }
 
 QByteArray textoStatus(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
     default: return "Status";
@@ -132,6 +136,12 @@ bool ServidorRoteirizado::esperaLeitura(int fd) const
     }
 }
 
+bool ServidorRoteirizado::parando(int ms) const
+{
+    pollfd fd{m_acorda[0], POLLIN, 0};
+    return ::poll(&fd, 1, ms) > 0;
+}
+
 void ServidorRoteirizado::serve()
 {
     while (esperaLeitura(m_escuta)) {
@@ -167,8 +177,9 @@ void ServidorRoteirizado::atende(int cliente)
             roteiro = m_roteiro(requisicao.alvo);
     }
 
-    const QByteArray cabecalho = "HTTP/1.1 " + QByteArray::number(roteiro.status) + ' ' + textoStatus(roteiro.status)
-        + "\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: ";
+    const QByteArray inicio = "HTTP/1.1 " + QByteArray::number(roteiro.status) + ' ' + textoStatus(roteiro.status)
+        + "\r\nContent-Type: text/plain\r\nConnection: close\r\n" + roteiro.cabecalhos;
+    const QByteArray cabecalho = inicio + "Content-Length: ";
     switch (roteiro.modo) {
     case Modo::Normal:
         enviaTudo(cliente, cabecalho + QByteArray::number(roteiro.corpo.size()) + "\r\n\r\n" + roteiro.corpo);
@@ -187,6 +198,24 @@ void ServidorRoteirizado::atende(int cliente)
                 break;
         }
         break;
+    case Modo::Queda:
+        break;
+    case Modo::Gotejado:
+        if (!enviaTudo(cliente, cabecalho + QByteArray::number(roteiro.corpo.size()) + "\r\n\r\n"))
+            break;
+        for (const char c : roteiro.corpo) {
+            if (parando(roteiro.intervaloMs) || !enviaTudo(cliente, QByteArray(1, c)))
+                break;
+        }
+        break;
+    case Modo::Infinito: {
+        const QByteArray pedaco = roteiro.corpo.isEmpty() ? QByteArray(64 * 1024, 'x') : roteiro.corpo;
+        if (!enviaTudo(cliente, inicio + "\r\n"))
+            break;
+        while (!parando(0) && enviaTudo(cliente, pedaco)) {
+        }
+        break;
+    }
     }
     ::shutdown(cliente, SHUT_WR);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A loopback HTTP server in its own thread that answers each request from a script: a body with
-// a status, a body cut short, bytes that are not HTTP, or no answer at all. Records every request.
+// a status and extra headers, a body cut short, trickled or without end, bytes that are not HTTP,
+// a dropped connection, or no answer at all. Records every request.
 #include <QByteArray>
 #include <QList>
 #include <functional>
@@ -14,11 +15,16 @@ public:
         Truncado,   // announces twice the body's length, sends the body and closes
         Lixo,       // sends the body as it is, no HTTP at all, and closes
         Mudo,       // accepts and never answers, until the client gives up
+        Queda,      // reads the request and closes without a byte
+        Gotejado,   // status line and Content-Length at once, then the body one byte per `intervaloMs`
+        Infinito,   // no Content-Length, the body over and over until the client hangs up
     };
     struct Roteiro {
         QByteArray corpo;
         int status = 200;
         Modo modo = Modo::Normal;
+        QByteArray cabecalhos{}; // extra header lines, each ending in CR LF ("Location: ...\r\n")
+        int intervaloMs = 1000;  // between the bytes of a trickled body
     };
     struct Requisicao {
         QByteArray alvo;        // the request target: path and query as sent
@@ -50,6 +56,7 @@ private:
     void serve();
     void atende(int cliente);
     bool esperaLeitura(int fd) const;   // false when the server is stopping
+    bool parando(int ms) const;         // waits up to ms; true when the server is stopping
 
     int m_escuta = -1;
     int m_acorda[2] = {-1, -1};
