@@ -3,6 +3,10 @@
 #include "platform/ErrorCodes.h"
 #include "platform/Folders.h"
 
+#include <QSaveFile>
+
+#include <optional>
+
 namespace historico {
 
 namespace {
@@ -65,22 +69,49 @@ bool BaixaArquivo(plataforma::Servicos &servicos, const classURL &url, const Ped
     try {
         const QString endereco = pedido.urlBase + QStringLiteral("printer/consulta_b.asp?") + QStringLiteral("l=")
             + QString::number(pedido.loginId) + QStringLiteral("&") + QStringLiteral("s=")
-            + QString::number(pedido.sessao) + QStringLiteral("&") + QStringLiteral("ia=") + pId_Arq
+            + QString::number(pedido.sessao) + QStringLiteral("&") + QStringLiteral("ia=") + classURL::CodificaValor(pId_Arq)
             + QStringLiteral("&");
-        // The body is the file itself: its bytes go to disk untouched.
-        const QByteArray corpo = url.AbreURLBytes(endereco);
-        if (corpo.isEmpty()) {
+        const plataforma::FileService &fso = servicos.fso;
+        const QString pasta = pastaCopias(pedido.pathUser);
+
+        // The body is the file itself: its bytes go to disk untouched, as they arrive, into a
+        // temporary file beside the copy that takes the copy's name only once all of it came.
+        QSaveFile copia(caminhoCopia(pedido.pathUser, pId_Arq));
+        std::optional<plataforma::CodigoErro> falhaLocal;
+        const auto grava = [&](QByteArrayView pedaco) {
+            if (!copia.isOpen()) {
+                // A machine that never published has no "Back" yet.
+                if (!fso.pastaExiste(pasta) && !fso.criaPasta(pasta)) {
+                    falhaLocal = plataforma::CodigoErro::CaminhoNaoEncontrado;
+                    return false;
+                }
+                if (!copia.open(QIODevice::WriteOnly)) {
+                    falhaLocal = plataforma::CodigoErro::PermissaoNegada;
+                    return false;
+                }
+            }
+            if (copia.write(pedaco.data(), pedaco.size()) != pedaco.size()) {
+                falhaLocal = plataforma::CodigoErro::PermissaoNegada;
+                return false;
+            }
+            return true;
+        };
+        const bool inteiro = url.BaixaURL(endereco, grava);
+        if (falhaLocal) {
+            erro = mensagemFalha(*falhaLocal);
+            return false;
+        }
+        // An error page, a cut or endless body, or bytes that are not HTTP leave nothing behind.
+        if (!inteiro) {
+            const QString causa = classURL::DescreveFalha(url.UltimaFalha());
+            erro = causa.isEmpty() ? kNaoEncontrado : kNaoEncontrado + QStringLiteral("\r\n") + causa;
+            return false;
+        }
+        if (!copia.isOpen()) {
             erro = kNaoEncontrado;
             return false;
         }
-        const plataforma::FileService &fso = servicos.fso;
-        const QString pasta = pastaCopias(pedido.pathUser);
-        // A machine that never published has no "Back" yet.
-        if (!fso.pastaExiste(pasta) && !fso.criaPasta(pasta)) {
-            erro = mensagemFalha(plataforma::CodigoErro::CaminhoNaoEncontrado);
-            return false;
-        }
-        if (!fso.gravaBytes(caminhoCopia(pedido.pathUser, pId_Arq), corpo)) {
+        if (!copia.commit()) {
             erro = mensagemFalha(plataforma::CodigoErro::PermissaoNegada);
             return false;
         }

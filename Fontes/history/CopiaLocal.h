@@ -30,10 +30,12 @@ struct PedidoArquivo {
     QString pathUser;   // ends with the separator
 };
 
-// Fetches the published file of record pId_Arq and writes its bytes, exactly, as the local copy.
-// False with the message in erro: "Arquivo não encontrador!" for an empty reply or an unsafe
-// identifier (nothing is asked then), "Erro" CR LF and the fault's description when the copy
-// cannot be written.
+// Fetches the published file of record pId_Arq and writes its bytes, exactly, as the local copy:
+// streamed into a temporary file beside it, renamed into place only when the whole body came with
+// a 2xx status. False with the message in erro, and no copy written: "Arquivo não encontrador!"
+// for an empty reply or an unsafe identifier (nothing is asked then), the same followed by the
+// cause when the download failed, "Erro" CR LF and the fault's description when the copy cannot be
+// written.
 bool BaixaArquivo(plataforma::Servicos &servicos, const classURL &url, const PedidoArquivo &pedido,
                   const QString &pId_Arq, QString &erro);
 

@@ -1,11 +1,13 @@
 // A published file from the history grid: the local copy in "Back" is viewed through a copy in
-// "temp" under the published name; a file still on the portal is downloaded first.
+// "temp" under the published name; a file still on the portal is downloaded first. A name of a
+// forbidden type is never handed to the desktop, only offered for saving.
 #include "history/frmConsulta.h"
 
 #include "history/CopiaLocal.h"
 #include "history/ModeloConsulta.h"
 #include "history/frmConsulta_celulas.h"
 #include "platform/ErrorCodes.h"
+#include "shell/TipoDocumento.h"
 #include "shell/classAmbiente.h"
 
 #include <QTableView>
@@ -24,6 +26,21 @@ const QString kCrLf = QStringLiteral("\r\n");
 QString textoCelula(const QTableView &grade, int linha, int coluna)
 {
     return grade.model()->index(linha, coluna).data().toString();
+}
+
+// The type code of a published name as the desktop would take it: Windows drops trailing dots
+// and blanks, so "nota.exe." still runs as an ".exe".
+QString tipoDoNome(const QString &nome)
+{
+    QString limpo = nome;
+    while (limpo.endsWith(QLatin1Char('.')) || limpo.endsWith(QLatin1Char(' ')))
+        limpo.chop(1);
+    return TipoDocumento::codigo(limpo);
+}
+
+bool tipoProibido(const QString &nome)
+{
+    return TipoDocumento::descricao(tipoDoNome(nome)) == QStringLiteral("Proibido");
 }
 
 } // namespace
@@ -96,6 +113,35 @@ void frmConsulta::suVizualisar(const QString &id, const QString &nome)
     const char *const proc = "suVizualisar";
     plataforma::FileService &fso = m_ambiente.FSO();
     const QString pathUser = m_ambiente.PathUser();
+
+    // A program or script named by the portal could run if opened: it may only be saved.
+    if (tipoProibido(nome)) {
+        plataforma::UiServices &ui = m_ambiente.servicos().ui;
+        Caixa caixa;
+        caixa.texto = QStringLiteral("O arquivo ") + nome + QStringLiteral(" é de um tipo proibido e não será aberto.") + kCrLf
+            + QStringLiteral("Deseja salvá-lo em uma pasta?");
+        caixa.titulo = m_ambiente.Sistema();
+        caixa.icone = Icone::Exclamacao;
+        caixa.botoes = Botoes::SimNao;
+        caixa.padrao = Resposta::Nao;
+        if (ui.mensagem(caixa) != Resposta::Sim)
+            return;
+        passo(proc, [&] {
+            plataforma::DialogoSalvar dialogo;
+            dialogo.titulo = m_ambiente.Sistema() + QStringLiteral(" - Salvar arquivo como");
+            dialogo.filtro = QStringLiteral("Arquivos %1|*.%1").arg(tipoDoNome(nome));
+            dialogo.nomeProposto = historico::nomeLocalSeguro(nome) ? nome : QString();
+            const plataforma::ResultadoSalvar escolha = ui.salvarArquivo(dialogo);
+            if (escolha.cancelado || escolha.caminho.isEmpty())
+                return;
+            const QString origem = historico::caminhoCopia(pathUser, id);
+            if (!historico::nomeLocalSeguro(id) || !fso.arquivoExiste(origem))
+                throw ErroPrograma(CodigoErro::ArquivoNaoEncontrado);
+            if (!fso.copiaArquivo(origem, escolha.caminho, true))
+                throw ErroPrograma(CodigoErro::PermissaoNegada);
+        });
+        return;
+    }
 
     passo(proc, [&] {
         const QString pasta = historico::pastaVisualizacao(pathUser);

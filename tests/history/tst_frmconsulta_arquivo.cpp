@@ -48,6 +48,8 @@ private Q_SLOTS:
     void segundaVisualizacaoSobrescreve();
     void visualizacaoQueFalha_data();
     void visualizacaoQueFalha();
+    void tipoProibidoSoSeSalva_data();
+    void tipoProibidoSoSeSalva();
 };
 
 void TstFrmConsultaArquivo::duploClique_data()
@@ -59,28 +61,30 @@ void TstFrmConsultaArquivo::duploClique_data()
     QTest::addColumn<QStringList>("textos");
     QTest::addColumn<bool>("baixado");
     QTest::addColumn<bool>("aberto");
+    QTest::addColumn<int>("statusHttp");   // 0: the download comes back whole
 
     const QByteArray corpo = corpoBinario();
     using R = QList<Resposta>;
     QTest::newRow("apagado com copia, visualiza") << true << true << corpo << R{Resposta::Sim}
-                                                  << QStringList{kVerApagado} << false << true;
+                                                  << QStringList{kVerApagado} << false << true << 0;
     QTest::newRow("apagado com copia, nao") << true << true << corpo << R{Resposta::Nao} << QStringList{kVerApagado}
-                                            << false << false;
+                                            << false << false << 0;
     QTest::newRow("apagado sem copia") << true << false << corpo << R{} << QStringList{kApagadoSemCopia} << false
-                                       << false;
+                                       << false << 0;
     QTest::newRow("copia local, visualiza") << false << true << corpo << R{Resposta::Sim} << QStringList{kVer} << false
-                                            << true;
+                                            << true << 0;
     QTest::newRow("baixa e visualiza") << false << false << corpo << R{Resposta::Sim, Resposta::Sim}
-                                       << QStringList{kBaixar, kVer} << true << true;
+                                       << QStringList{kBaixar, kVer} << true << true << 0;
     QTest::newRow("baixa e nao visualiza") << false << false << corpo << R{Resposta::Sim, Resposta::Nao}
-                                           << QStringList{kBaixar, kVer} << true << false;
-    QTest::newRow("nao baixa") << false << false << corpo << R{Resposta::Nao} << QStringList{kBaixar} << false << false;
+                                           << QStringList{kBaixar, kVer} << true << false << 0;
+    QTest::newRow("nao baixa") << false << false << corpo << R{Resposta::Nao} << QStringList{kBaixar} << false << false << 0;
     QTest::newRow("portal sem o arquivo") << false << false << QByteArray() << R{Resposta::Sim}
-                                          << QStringList{kBaixar, kNaoEncontrado} << false << false;
-    // only an empty reply is a failure: an error page is kept as the copy
-    QTest::newRow("pagina de erro vira a copia") << false << false << QByteArray("<html>erro</html>")
-                                                 << R{Resposta::Sim, Resposta::Sim} << QStringList{kBaixar, kVer} << true
-                                                 << true;
+                                          << QStringList{kBaixar, kNaoEncontrado} << false << false << 0;
+    // an error page is no copy: the row stays without one and the box names the cause
+    QTest::newRow("pagina de erro nao vira copia")
+        << false << false << QByteArray("<html>erro</html>") << R{Resposta::Sim}
+        << QStringList{kBaixar, kNaoEncontrado + QStringLiteral("\r\nO portal (portal.test) respondeu com o erro HTTP 500.")}
+        << false << false << 500;
 }
 
 void TstFrmConsultaArquivo::duploClique()
@@ -92,6 +96,7 @@ void TstFrmConsultaArquivo::duploClique()
     QFETCH(QStringList, textos);
     QFETCH(bool, baixado);
     QFETCH(bool, aberto);
+    QFETCH(int, statusHttp);
 
     FrmConsultaBancada b;
     RegistroPortal registro;
@@ -109,6 +114,11 @@ void TstFrmConsultaArquivo::duploClique()
     b.controle<QToolButton>(QStringLiteral("cmdFiltrar"))->click();
     QCOMPARE(b.celula(0, 17), copiaLocal ? QStringLiteral("Sim") : QStringLiteral("Não"));
 
+    if (statusHttp) {
+        b.home.http.falha.tipo = plataforma::FalhaHttp::Tipo::Status;
+        b.home.http.falha.status = statusHttp;
+        b.home.http.falha.host = QStringLiteral("portal.test");
+    }
     for (Resposta r : respostas)
         b.home.ui.responde(r);
     b.home.ui.aceitaAvisos(true);
@@ -120,7 +130,7 @@ void TstFrmConsultaArquivo::duploClique()
         QCOMPARE(caixa.caixa.titulo, QStringLiteral("Vorlin Printer"));
         const QString &t = caixa.caixa.texto;
         const Icone icone = t == kApagadoSemCopia ? Icone::Informacao
-            : t == kNaoEncontrado                 ? Icone::Exclamacao
+            : t.startsWith(kNaoEncontrado)        ? Icone::Exclamacao
                                                   : Icone::Pergunta;
         QCOMPARE(caixa.caixa.icone, icone);
         if (icone == Icone::Pergunta)
@@ -213,6 +223,59 @@ void TstFrmConsultaArquivo::visualizacaoQueFalha()
     QCOMPARE(depois, base);
     QVERIFY(!QFile::exists(b.amb.PathUser() + QStringLiteral("fora.pdf")));
     QVERIFY(!QFile::exists(b.amb.PathUser() + QStringLiteral("temp/sub/fora.pdf")));
+}
+
+void TstFrmConsultaArquivo::tipoProibidoSoSeSalva_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<Resposta>("resposta");
+    QTest::addColumn<QString>("destino");   // relative to the test's home; empty: the dialog is cancelled
+    QTest::addColumn<QString>("filtro");
+
+    QTest::newRow("exe salvo numa pasta") << QStringLiteral("nota.exe") << Resposta::Sim << QStringLiteral("salvos/nota.exe")
+                                          << QStringLiteral("Arquivos exe|*.exe");
+    QTest::newRow("maiusculas, nao salva") << QStringLiteral("NOTA.VBS") << Resposta::Nao << QString() << QString();
+    QTest::newRow("ponto no fim, dialogo cancelado") << QStringLiteral("boleto.asp.") << Resposta::Sim << QString()
+                                                     << QStringLiteral("Arquivos asp|*.asp");
+    QTest::newRow("espaco no fim") << QStringLiteral("x.com ") << Resposta::Sim << QStringLiteral("x.com")
+                                   << QStringLiteral("Arquivos com|*.com");
+}
+
+// A name of a type the program classifies as forbidden is never opened, only saved on request.
+void TstFrmConsultaArquivo::tipoProibidoSoSeSalva()
+{
+    QFETCH(QString, nome);
+    QFETCH(Resposta, resposta);
+    QFETCH(QString, destino);
+    QFETCH(QString, filtro);
+
+    FrmConsultaBancada b;
+    b.criaCopia(kId, "MZ programa");
+    b.abre();
+    b.home.ui.responde(resposta);
+    QDir().mkpath(b.home.raiz() + QStringLiteral("/salvos"));
+    const QString caminho = destino.isEmpty() ? QString() : b.home.raiz() + QLatin1Char('/') + destino;
+    if (resposta == Resposta::Sim)
+        destino.isEmpty() ? b.home.ui.cancelaSalvar() : b.home.ui.salvarComo(caminho);
+    b.janela->suVizualisar(kId, nome);
+
+    QCOMPARE(b.home.ui.textos(), QStringList{QStringLiteral("O arquivo ") + nome
+                                             + QStringLiteral(" é de um tipo proibido e não será aberto.\r\nDeseja salvá-lo em uma pasta?")});
+    const auto &caixa = b.home.ui.caixas.first().caixa;
+    QCOMPARE(caixa.icone, Icone::Exclamacao);
+    QCOMPARE(caixa.botoes, plataforma::Botoes::SimNao);
+    QCOMPARE(caixa.padrao, Resposta::Nao);
+    QVERIFY(b.home.ui.documentosAbertos.isEmpty());
+    QVERIFY(!QFile::exists(b.visualizacao(nome)));
+    QCOMPARE(b.home.ui.dialogosSalvar.size(), resposta == Resposta::Sim ? 1 : 0);
+    if (resposta == Resposta::Sim) {
+        QCOMPARE(b.home.ui.dialogosSalvar.first().filtro, filtro);
+        QCOMPARE(b.home.ui.dialogosSalvar.first().nomeProposto, nome);
+    }
+    if (!caminho.isEmpty())
+        QCOMPARE(conteudoDe(caminho), QByteArray("MZ programa"));
+    QCOMPARE(QDir(b.home.raiz() + QStringLiteral("/salvos")).entryList(QDir::Files).size(), destino.startsWith(QStringLiteral("salvos")) ? 1 : 0);
+    QVERIFY(!b.relatado(QStringLiteral("suVizualisar")));
 }
 
 QTEST_MAIN(TstFrmConsultaArquivo)

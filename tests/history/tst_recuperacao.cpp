@@ -1,8 +1,11 @@
 // The environment object's side of the history against scripted replies: the query object handed
 // the session values while it exists, and BArquivo: the request, the copy written byte for byte
-// into "Back", and every way it fails.
+// into "Back", and every way it fails; with the real HTTP client, every way a download can go
+// wrong on the wire, none of which leaves a copy.
+#include "ServidorRoteirizado.h"
 #include "TestHome.h"
 #include "history/CopiaLocal.h"
+#include "platform/CurlHttp.h"
 #include "shell/classAmbiente.h"
 
 #include <QDir>
@@ -49,9 +52,12 @@ private Q_SLOTS:
     void consultaSoEntreIniciarEFinalizar();
     void baixaByteAByte();
     void baixaSobrescreveCopiaAntiga();
-    void respostaQueNaoEArquivoFicaComoCopia();
+    void falhaPreservaCopiaAntiga();
+    void baixaPelaRede_data();
+    void baixaPelaRede();
     void falhas_data();
     void falhas();
+    void identificadorEscapado();
     void identificadorInseguroNemEPedido_data();
     void identificadorInseguroNemEPedido();
 };
@@ -119,14 +125,84 @@ void TstRecuperacao::baixaSobrescreveCopiaAntiga()
     QCOMPARE(conteudo(b.copia(QStringLiteral("7"))), QByteArray("novo"));
 }
 
-void TstRecuperacao::respostaQueNaoEArquivoFicaComoCopia()
+// A download that fails midway leaves the copy that was there as it was.
+void TstRecuperacao::falhaPreservaCopiaAntiga()
 {
     Bancada b;
-    QVERIFY(b.home.criaPastaPrograma());
-    const QByteArray pagina("<html><body>Erro 500</body></html>");
-    b.home.http.resposta = [pagina](const QByteArray &) { return pagina; };
-    QVERIFY(b.amb.BArquivo(QStringLiteral("8"), QString()));
-    QCOMPARE(conteudo(b.copia(QStringLiteral("8"))), pagina);
+    QVERIFY(QDir().mkpath(b.amb.PathUser() + QStringLiteral("Back")));
+    QFile antiga(b.copia(QStringLiteral("8")));
+    QVERIFY(antiga.open(QIODevice::WriteOnly));
+    antiga.write("guardada");
+    antiga.close();
+    b.home.http.resposta = [](const QByteArray &) { return QByteArray(5000, 'n'); };
+    b.home.http.falha.tipo = plataforma::FalhaHttp::Tipo::Interrompida;
+    b.home.http.falha.host = QStringLiteral("portal.test");
+    QVERIFY(!b.amb.BArquivo(QStringLiteral("8"), QString()));
+    QCOMPARE(b.amb.Erro(), kNaoEncontrado + QStringLiteral("\r\nA conexão com o portal (portal.test) foi interrompida."));
+    QCOMPARE(conteudo(b.copia(QStringLiteral("8"))), QByteArray("guardada"));
+    QCOMPARE(QDir(b.amb.PathUser() + QStringLiteral("Back")).entryList(QDir::Files), QStringList{QStringLiteral("8")});
+}
+
+void TstRecuperacao::baixaPelaRede_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("corpo");
+    QTest::addColumn<QString>("causa");   // after "Arquivo não encontrador!" CR LF; empty: the copy is good
+
+    using Modo = ServidorRoteirizado::Modo;
+    QByteArray grande;
+    for (int i = 0; i < 300 * 1024; ++i)
+        grande += static_cast<char>(i * 13 % 251);
+    QTest::newRow("inteiro, em pedacos") << int(Modo::Normal) << 200 << grande << QString();
+    QTest::newRow("cortado ao meio") << int(Modo::Truncado) << 200 << QByteArray(309, 'p')
+                                     << QStringLiteral("A conexão com o portal (%1) foi interrompida: chegaram 309 de 628 bytes.");
+    QTest::newRow("pagina de erro 500") << int(Modo::Normal) << 500 << QByteArray("<html>Erro interno</html>")
+                                        << QStringLiteral("O portal (%1) respondeu com o erro HTTP 500.");
+    QTest::newRow("nao e HTTP") << int(Modo::Lixo) << 200 << QByteArray("\x7f\x01lixo\r\n\r\nmais")
+                                << QStringLiteral("O portal (%1) enviou uma resposta inválida.");
+    QTest::newRow("conexao derrubada") << int(Modo::Queda) << 200 << QByteArray()
+                                       << QStringLiteral("A conexão com o portal (%1) foi interrompida.");
+    QTest::newRow("corpo sem fim") << int(Modo::Infinito) << 200 << QByteArray()
+                                   << QStringLiteral("O portal (%1) não respondeu a tempo.");
+    QTest::newRow("um byte de cada vez") << int(Modo::Gotejado) << 200 << QByteArray(200, 'g')
+                                         << QStringLiteral("O portal (%1) não respondeu a tempo.");
+}
+
+void TstRecuperacao::baixaPelaRede()
+{
+    QFETCH(int, modo);
+    QFETCH(int, status);
+    QFETCH(QByteArray, corpo);
+    QFETCH(QString, causa);
+
+    ServidorRoteirizado servidor;
+    ServidorRoteirizado::Roteiro roteiro{corpo, status, ServidorRoteirizado::Modo(modo)};
+    roteiro.intervaloMs = 20;
+    servidor.define([roteiro](const QByteArray &) { return roteiro; });
+    TestHome home;
+    QVERIFY(home.criaPastaPrograma());
+    home.config->grava(QStringLiteral("Config"), QStringLiteral("URLBase"), QString::fromLatin1(servidor.base()));
+    // a short overall deadline for the file, so the endless and the trickled bodies end soon
+    plataforma::CurlHttp http(plataforma::TemposHttp{2000, 2000, 2000, 500});
+    plataforma::Servicos servicos = home.servicos(http, home.ftp);
+    classAmbiente amb(servicos);
+    amb.lngSessao = 77;
+    amb.lngLogin_ID = 5;
+
+    const bool baixou = amb.BArquivo(QStringLiteral("61"), QString());
+    QCOMPARE(servidor.alvos().value(0), QByteArray("/printer/consulta_b.asp?l=5&s=77&ia=61&"));
+    const QString pasta = amb.PathUser() + QStringLiteral("Back");
+    if (causa.isEmpty()) {
+        QVERIFY2(baixou, qPrintable(amb.Erro()));
+        QCOMPARE(conteudo(pasta + QStringLiteral("/61")), corpo);
+        QCOMPARE(QDir(pasta).entryList(QDir::Files), QStringList{QStringLiteral("61")});
+        return;
+    }
+    QVERIFY(!baixou);
+    QCOMPARE(amb.Erro(), kNaoEncontrado + QStringLiteral("\r\n") + causa.arg(QStringLiteral("127.0.0.1:%1").arg(servidor.porta())));
+    // neither the copy nor a temporary file is left behind
+    QCOMPARE(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 void TstRecuperacao::falhas_data()
@@ -155,6 +231,17 @@ void TstRecuperacao::falhas()
     QVERIFY(!b.amb.BArquivo(QStringLiteral("9"), QString()));
     QCOMPARE(b.amb.Erro(), erro);
     QVERIFY(!b.home.fso.arquivoExiste(b.copia(QStringLiteral("9"))));
+}
+
+// The portal's id is one value of the query: "&" and "=" in it add no parameter.
+void TstRecuperacao::identificadorEscapado()
+{
+    Bancada b;
+    QVERIFY(b.home.criaPastaPrograma());
+    b.home.http.resposta = [](const QByteArray &) { return QByteArray("corpo"); };
+    QVERIFY(b.amb.BArquivo(QStringLiteral("1&l=2 #"), QString()));
+    QCOMPARE(b.home.http.urls, QList<QByteArray>{"http://portal.test/printer/consulta_b.asp?l=5&s=77&ia=1%26l%3D2%20%23&"});
+    QCOMPARE(conteudo(b.copia(QStringLiteral("1&l=2 #"))), QByteArray("corpo"));
 }
 
 void TstRecuperacao::identificadorInseguroNemEPedido_data()
