@@ -84,6 +84,8 @@ int main(int argc, char *argv[])
     plataforma::CurlFtp ftp;
     plataforma::Servicos servicos{config, fso, ui, relogio, http, ftp};
     ModFuncs funcs(servicos);
+    if (const QString aviso = config.avisoAfastado(); !aviso.isEmpty())
+        ui.mensagem(plataforma::Caixa{aviso, QStringLiteral("Vorlin Printer"), plataforma::Icone::Exclamacao});
 
     // "--historico" and "--fila" (the desktop menu) open one window without a document
     if (const Partida::Modo modo = Partida::modo(linhaComando); modo != Partida::Modo::Documento) {

@@ -10,6 +10,9 @@ namespace plataforma {
 
 class SettingsStore {
 public:
+    // A file larger than this is set aside (renamed) unread, and the store starts empty.
+    static constexpr qint64 kTamanhoMaximo = 1024 * 1024;
+
     // The per-user store of the application `aplicacao` (XDG_CONFIG_HOME/VorlinPrinter/<aplicacao>.ini).
     explicit SettingsStore(const QString &aplicacao);
     // A store kept in the given INI file (tests, tools).
@@ -24,9 +27,15 @@ public:
 
     QString caminhoArquivo() const;
 
+    // Where an oversized file was moved when the store opened; empty when none was.
+    QString afastado() const { return m_afastado; }
+    // What the user is told about it; empty when nothing was set aside.
+    QString avisoAfastado() const;
+
 private:
     SettingsStore() = default;
     std::unique_ptr<QSettings> m_settings;
+    QString m_afastado;
 };
 
 } // namespace plataforma

@@ -6,6 +6,7 @@
 #include "platform/WidgetUi.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <sys/stat.h>
 #include <QTest>
 
@@ -20,6 +21,9 @@ private Q_SLOTS:
     void configCompartilhadaEntreCopias();
     void configValorVazioNaoEPadrao();
     void configArquivoComLixo();
+    void configGrandeAfastada_data();
+    void configGrandeAfastada();
+    void configGrandeDoUsuarioAfastada();
     void copiaRespeitaSobrescrever();
     void cedeVezPorTempo();
     void mesmoValorNaoReescreve();
@@ -80,6 +84,64 @@ void TstPlatform::configArquivoComLixo()
     QCOMPARE(store->le(QStringLiteral("Config"), QStringLiteral("CloseNow"), QStringLiteral("0")), QStringLiteral("0"));
     store->grava(QStringLiteral("Config"), QStringLiteral("PubAj"), QStringLiteral("1"));
     QCOMPARE(store->le(QStringLiteral("Config"), QStringLiteral("PubAj")), QStringLiteral("1"));
+}
+
+namespace {
+// A settings file of `tamanho` bytes holding a session, padded with a comment line.
+QByteArray iniDeTamanho(qint64 tamanho)
+{
+    QByteArray ini("[Autenticacao]\nSessao=5\n;");
+    ini += QByteArray(tamanho - ini.size() - 1, 'x');
+    return ini + '\n';
+}
+} // namespace
+
+void TstPlatform::configGrandeAfastada_data()
+{
+    QTest::addColumn<qint64>("tamanho");
+    QTest::addColumn<bool>("afastado");
+    QTest::newRow("no limite, lido") << SettingsStore::kTamanhoMaximo << false;
+    QTest::newRow("um byte acima, afastado") << SettingsStore::kTamanhoMaximo + 1 << true;
+    QTest::newRow("43 MB, afastado") << qint64(43) * 1024 * 1024 << true;
+}
+
+void TstPlatform::configGrandeAfastada()
+{
+    QFETCH(qint64, tamanho);
+    QFETCH(bool, afastado);
+    TestHome home;
+    const QByteArray conteudo = iniDeTamanho(tamanho);
+    const QString ini = home.criaArquivo(QStringLiteral("grande.ini"), conteudo);
+    // a copy set aside before is kept: the new one gets a name of its own
+    home.criaArquivo(QStringLiteral("grande.ini.grande"), "antigo");
+    auto store = SettingsStore::emArquivo(ini);
+    QCOMPARE(store->le(QStringLiteral("Autenticacao"), QStringLiteral("Sessao")), afastado ? QString() : QStringLiteral("5"));
+    if (!afastado) {
+        QVERIFY(store->afastado().isEmpty());
+        QVERIFY(store->avisoAfastado().isEmpty());
+        return;
+    }
+    QCOMPARE(store->afastado(), ini + QStringLiteral(".grande-2"));
+    QFile guardado(store->afastado());
+    QVERIFY(guardado.open(QIODevice::ReadOnly));
+    QCOMPARE(guardado.size(), tamanho);
+    QVERIFY(store->avisoAfastado().contains(store->afastado()));
+    QVERIFY(store->avisoAfastado().startsWith(QStringLiteral("O arquivo de configurações\r\n") + ini));
+    // the program goes on with a fresh file
+    store->grava(QStringLiteral("Autenticacao"), QStringLiteral("Sessao"), QStringLiteral("9"));
+    QVERIFY(QFileInfo(ini).size() < 100);
+}
+
+// The store the program opens: the file under XDG_CONFIG_HOME is checked before it is read.
+void TstPlatform::configGrandeDoUsuarioAfastada()
+{
+    TestHome home;
+    const QString ini = home.criaArquivo(QStringLiteral("config/VorlinPrinter/Vorlin Printer.ini"),
+                                         iniDeTamanho(SettingsStore::kTamanhoMaximo + 100));
+    SettingsStore store(QStringLiteral("Vorlin Printer"));
+    QCOMPARE(store.caminhoArquivo(), ini);
+    QCOMPARE(store.afastado(), ini + QStringLiteral(".grande"));
+    QCOMPARE(store.le(QStringLiteral("Autenticacao"), QStringLiteral("Sessao"), QStringLiteral("0")), QStringLiteral("0"));
 }
 
 void TstPlatform::copiaRespeitaSobrescrever()
