@@ -239,7 +239,9 @@ void TstHistoricoPortal::arquivoApagadoNaoVem()
     QVERIFY(c.Filtrar(retorno, soma, false));
     const QString id = c.Consulta().at(0).at(classConsultar::kCampoId);
     QVERIFY(!e.amb.BArquivo(id, QString()));
-    QCOMPARE(e.amb.Erro(), QStringLiteral("Arquivo não encontrador!"));
+    // the portal's "not found" comes with its status, under the program's own first line
+    QVERIFY2(e.amb.Erro().startsWith(QStringLiteral("Arquivo não encontrador!\r\nO portal (")), qPrintable(e.amb.Erro()));
+    QVERIFY2(e.amb.Erro().endsWith(QStringLiteral(") respondeu com o erro HTTP 404.")), qPrintable(e.amb.Erro()));
     QVERIFY(!historico::copiaExiste(e.home.fso, e.amb.PathUser(), id));
 }
 

@@ -31,6 +31,16 @@ public:
         defineFalha(falha);
         return resposta ? resposta(url) : QByteArray();
     }
+    // A download streams through `rede` when set; the scripted one comes whole.
+    bool baixa(const QByteArray &url, const Recebedor &recebe) override
+    {
+        if (!rede)
+            return HttpClient::baixa(url, recebe);
+        urls << url;
+        const bool inteiro = rede->baixa(url, recebe);
+        defineFalha(rede->ultimaFalha());
+        return inteiro;
+    }
 };
 
 // FTP double: every step succeeds unless named in `falha`; keeps what an upload sent.
