@@ -124,7 +124,6 @@ void frmTransferencia::cmdDetalhes_Click()
 {
     passo("cmdDetalhes_Click", [&] {
         blnShowDetail = !blnShowDetail;
-        c.cmdDetalhes->setText(blnShowDetail ? QStringLiteral("Ocultar Detalhes") : QStringLiteral("Mostrar Detalhes"));
         Dimensiona();
     });
 }

@@ -102,6 +102,8 @@ void frmTransferencia::MontaControles()
 
 void frmTransferencia::Dimensiona()
 {
+    // the button names what its next click does, also for a window reopened unfolded
+    c.cmdDetalhes->setText(blnShowDetail ? QStringLiteral("Ocultar Detalhes") : QStringLiteral("Mostrar Detalhes"));
     setFixedSize(tw(kLarguraCliente), tw(blnShowDetail ? kAlturaComDetalhes : kAlturaSemDetalhes));
 }
 

@@ -163,7 +163,7 @@ void TstFrmTransferencia::controles_data()
 
     QTest::newRow("iblTituloArquivo") << "iblTituloArquivo" << kTituloInicial << QRect(240, 360, 0, 0) << true;
     QTest::newRow("pbTransferencia") << "pbTransferencia" << QString() << QRect(180, 720, 5895, 615) << true;
-    QTest::newRow("cmdDetalhes") << "cmdDetalhes" << "Mostrar Detalhes" << QRect(240, 1560, 2175, 495) << true;
+    QTest::newRow("cmdDetalhes") << "cmdDetalhes" << "Ocultar Detalhes" << QRect(240, 1560, 2175, 495) << true;
     QTest::newRow("cmdOk") << "cmdOk" << "Ok" << QRect(4860, 1620, 1275, 495) << false;
     QTest::newRow("iblAvisos") << "iblAvisos" << "Avisos" << QRect(300, 2340, 1200, 240) << true;
     QTest::newRow("iblEmpresa") << "iblEmpresa" << "Empresa" << QRect(600, 2640, 5430, 240) << true;
@@ -254,8 +254,8 @@ void TstFrmTransferencia::detalhes()
     if (erro)
         b.home.ui.responde(plataforma::Resposta::Ok);
 
-    // Opened as last time, with the design caption on the button either way; unfolded down to the
-    // list, folded just below the buttons.
+    // Opened as last time, the button naming what its click does; unfolded down to the list,
+    // folded just below the buttons.
     const auto dobrada = [](const frmTransferencia &j) {
         return j.height() >= controle(j, "cmdOk")->geometry().bottom() && j.height() <= controle(j, "Line1")->y();
     };
@@ -265,7 +265,8 @@ void TstFrmTransferencia::detalhes()
     auto janela = b.abre();
     QCOMPARE(janela->blnShowDetail, aberto);
     QVERIFY(aberto ? desdobrada(*janela) : dobrada(*janela));
-    QCOMPARE(controle<QPushButton>(*janela, "cmdDetalhes")->text(), QStringLiteral("Mostrar Detalhes"));
+    QCOMPARE(controle<QPushButton>(*janela, "cmdDetalhes")->text(),
+             aberto ? QStringLiteral("Ocultar Detalhes") : QStringLiteral("Mostrar Detalhes"));
     QCOMPARE(b.home.ui.caixas.size(), erro ? 1 : 0);
     if (erro)
         QVERIFY(b.home.ui.caixas.first().caixa.texto.contains(QStringLiteral("frmTransferencia - Form_Load")));
@@ -285,6 +286,8 @@ void TstFrmTransferencia::detalhes()
     janela = b.abre();
     QCOMPARE(janela->blnShowDetail, !aberto);
     QVERIFY(aberto ? dobrada(*janela) : desdobrada(*janela));
+    QCOMPARE(controle<QPushButton>(*janela, "cmdDetalhes")->text(),
+             aberto ? QStringLiteral("Mostrar Detalhes") : QStringLiteral("Ocultar Detalhes"));
 }
 
 void TstFrmTransferencia::timerPublicaUmaVez()
