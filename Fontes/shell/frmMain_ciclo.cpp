@@ -269,6 +269,7 @@ bool frmMain::Form_QueryUnload()
             return;
         plataforma::Caixa caixa;
         caixa.texto = QStringLiteral("Deseja realmente sair?");
+        caixa.titulo = a.Sistema();
         caixa.icone = plataforma::Icone::Pergunta;
         caixa.botoes = plataforma::Botoes::SimNao;
         caixa.padrao = plataforma::Resposta::Nao;

@@ -341,7 +341,8 @@ void TstFrmMain::cancelarPerguntaAoFechar()
     QCOMPARE(pergunta.icone, Icone::Pergunta);
     QCOMPARE(pergunta.botoes, Botoes::SimNao);
     QCOMPARE(pergunta.padrao, Resposta::Nao);
-    QVERIFY(pergunta.titulo.isEmpty());
+    // titled like every other box of the program
+    QCOMPARE(pergunta.titulo, QStringLiteral("Vorlin Printer"));
     QVERIFY(!fim.isEmpty());
     QVERIFY(!b.janela->isVisible());
     QVERIFY(!b.janela->ambiente());
