@@ -36,10 +36,14 @@ QList<UsuarioPortal> usuarios(const QStringList &registros, const std::optional<
 
 } // namespace
 
+QString UsuarioPortal::visivel() const
+{
+    return nome.left(15) + QStringLiteral(" (") + perfil + QStringLiteral(") - ") + descricao;
+}
+
 QString UsuarioPortal::texto() const
 {
-    return nome.left(15) + QStringLiteral(" (") + perfil + QStringLiteral(") - ") + descricao
-        + QString(100, QLatin1Char(' ')) + QLatin1Char('|') + cliente + QLatin1Char('|') + id;
+    return visivel() + QString(100, QLatin1Char(' ')) + QLatin1Char('|') + cliente + QLatin1Char('|') + id;
 }
 
 IdsItemUsuario IdsDoItem(const QString &texto)

@@ -23,6 +23,8 @@ struct UsuarioPortal {
     bool master() const { return perfil.contains(QStringLiteral("Master")); }
     // The list text: the ids ride after 100 blanks, out of the list's visible width.
     QString texto() const;
+    // what the user reads of it: name, profile and e-mail
+    QString visivel() const;
 };
 
 // The client id and user id a user item's text carries (parts 1 and 2 at "|").

@@ -164,8 +164,11 @@ void InformDestinatarios::AdicionaItem(QListWidget *lista, const QString &texto,
 void InformDestinatarios::AdicionaUsuario(const UsuarioPortal &usuario)
 {
     AdicionaItem(c.lstUsuarios, usuario.texto(), usuario.id.toInt());
+    QListWidgetItem *item = c.lstUsuarios->item(c.lstUsuarios->count() - 1);
+    // the list does not scroll sideways (the ids would show): a long name or e-mail is read in the tip
+    item->setToolTip(usuario.visivel());
     if (usuario.master())
-        marca(c.lstUsuarios->item(c.lstUsuarios->count() - 1), true);
+        marca(item, true);
 }
 
 void InformDestinatarios::CarregaInicial()
