@@ -1,4 +1,5 @@
 #include "shell/Figuras.h"
+#include "shell/FigurasProntas.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -6,7 +7,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <functional>
 
 namespace figuras {
 
@@ -18,7 +18,7 @@ const QColor kVerde(0x2e, 0x8b, 0x3e);
 const QColor kTinta(0x33, 0x33, 0x33);
 
 // Every picture is drawn on a 100 x 100 canvas scaled to the requested size.
-QPixmap desenha(QSize tamanho, const std::function<void(QPainter &)> &pinta)
+QPixmap pintaEm(QSize tamanho, void (*pinta)(QPainter &))
 {
     QPixmap px(tamanho);
     px.fill(Qt::transparent);
@@ -28,14 +28,6 @@ QPixmap desenha(QSize tamanho, const std::function<void(QPainter &)> &pinta)
     p.scale(tamanho.width() / 100.0, tamanho.height() / 100.0);
     pinta(p);
     return px;
-}
-
-QIcon icone(const std::function<void(QPainter &)> &pinta)
-{
-    QIcon i;
-    for (int lado : {16, 24, 32, 48})
-        i.addPixmap(desenha(QSize(lado, lado), pinta));
-    return i;
 }
 
 void folha(QPainter &p, const QRectF &r, bool comFaixa)
@@ -166,151 +158,233 @@ void pintaPrograma(QPainter &p)
     folha(p, QRectF(25, 54, 50, 44), true);
 }
 
+namespace {
+
+void pintaPagina(QPainter &p)
+{
+    folha(p, QRectF(18, 6, 64, 88), true);
+}
+
+void pintaGerarPdf(QPainter &p)
+{
+    folha(p, QRectF(8, 4, 52, 70), true);
+    disquete(p, QRectF(48, 50, 46, 46));
+}
+
+void pintaEnviar(QPainter &p)
+{
+    folha(p, QRectF(10, 10, 56, 80), false);
+    seta(p, QPointF(68, 94), 62, 44, kVerde);
+}
+
+void pintaSalvaEnvia(QPainter &p)
+{
+    disquete(p, QRectF(6, 40, 54, 54));
+    seta(p, QPointF(72, 94), 84, 44, kVerde);
+}
+
+void pintaVisualizar(QPainter &p)
+{
+    QPainterPath olho;
+    olho.moveTo(4, 50);
+    olho.quadTo(50, 6, 96, 50);
+    olho.quadTo(50, 94, 4, 50);
+    p.setPen(QPen(kTinta, 3));
+    p.setBrush(Qt::white);
+    p.drawPath(olho);
+    QRadialGradient g(QPointF(46, 46), 22);
+    g.setColorAt(0, QColor(0x6f, 0xb1, 0xe6));
+    g.setColorAt(1, kAzul);
+    p.setBrush(g);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(50, 50), 20, 20);
+    p.setBrush(Qt::black);
+    p.drawEllipse(QPointF(50, 50), 9, 9);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(44, 44), 4, 4);
+}
+
+void pintaConsultar(QPainter &p)
+{
+    p.setPen(QPen(QColor(0x5a, 0x3b, 0x1e), 12, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(62, 62), QPointF(90, 90));
+    QRadialGradient g(QPointF(36, 34), 34);
+    g.setColorAt(0, QColor(0xf0, 0xf8, 0xff));
+    g.setColorAt(1, QColor(0xa8, 0xd0, 0xf0));
+    p.setBrush(g);
+    p.setPen(QPen(kTinta, 6));
+    p.drawEllipse(QPointF(40, 40), 28, 28);
+}
+
+void pintaCancelar(QPainter &p)
+{
+    QRadialGradient g(QPointF(40, 38), 55);
+    g.setColorAt(0, QColor(0xf0, 0x60, 0x60));
+    g.setColorAt(1, kVermelhoPdf.darker(120));
+    p.setPen(QPen(kVermelhoPdf.darker(160), 2));
+    p.setBrush(g);
+    p.drawEllipse(QRectF(6, 6, 88, 88));
+    p.setPen(QPen(Qt::white, 12, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(32, 32), QPointF(68, 68));
+    p.drawLine(QPointF(68, 32), QPointF(32, 68));
+}
+
+void pintaDisco(QPainter &p)
+{
+    // a drum of storage: three stacked discs
+    for (int i = 2; i >= 0; --i) {
+        const qreal y = 22 + i * 22;
+        QLinearGradient g(10, 0, 90, 0);
+        g.setColorAt(0, QColor(0x7d, 0x8c, 0x9c));
+        g.setColorAt(0.5, QColor(0xd6, 0xdd, 0xe4));
+        g.setColorAt(1, QColor(0x6a, 0x78, 0x88));
+        p.setPen(QPen(QColor(0x44, 0x4c, 0x56), 1.5));
+        p.setBrush(g);
+        p.drawRect(QRectF(12, y, 76, 20));
+        p.drawEllipse(QRectF(12, y + 12, 76, 16));
+        p.setBrush(QColor(0xc4, 0xcc, 0xd4));
+        p.drawEllipse(QRectF(12, y - 8, 76, 16));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kVerde);
+        p.drawEllipse(QPointF(78, y + 12), 3, 3);
+    }
+}
+
+void pintaGloboInteiro(QPainter &p)
+{
+    pintaGlobo(p, QRectF(8, 8, 84, 84));
+}
+
+void pintaLampada(QPainter &p)
+{
+    QRadialGradient brilho(QPointF(50, 40), 48);
+    brilho.setColorAt(0, QColor(255, 240, 150, 160));
+    brilho.setColorAt(1, QColor(255, 240, 150, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(brilho);
+    p.drawEllipse(QPointF(50, 40), 48, 48);
+
+    QPainterPath bulbo;
+    bulbo.moveTo(38, 66);
+    bulbo.cubicTo(38, 54, 22, 50, 22, 36);
+    bulbo.cubicTo(22, 18, 36, 8, 50, 8);
+    bulbo.cubicTo(64, 8, 78, 18, 78, 36);
+    bulbo.cubicTo(78, 50, 62, 54, 62, 66);
+    bulbo.closeSubpath();
+    QRadialGradient g(QPointF(44, 28), 40);
+    g.setColorAt(0, QColor(0xff, 0xfb, 0xd0));
+    g.setColorAt(1, QColor(0xf5, 0xc5, 0x18));
+    p.setPen(QPen(QColor(0xa0, 0x7a, 0x00), 2));
+    p.setBrush(g);
+    p.drawPath(bulbo);
+
+    p.setPen(QPen(QColor(0x55, 0x55, 0x55), 1.5));
+    p.setBrush(QColor(0xa8, 0xa8, 0xa8));
+    for (int i = 0; i < 3; ++i)
+        p.drawRoundedRect(QRectF(37, 67 + i * 8, 26, 7), 3, 3);
+    p.setBrush(QColor(0x55, 0x55, 0x55));
+    p.drawEllipse(QRectF(44, 90, 12, 6));
+}
+
+struct Pintor {
+    const char *nome;
+    void (*pinta)(QPainter &);
+};
+
+const Pintor kPintores[] = {
+    {"programa", pintaPrograma},   {"paginaPdf", pintaPagina},   {"gerarPdf", pintaGerarPdf},
+    {"enviar", pintaEnviar},       {"salvaEnvia", pintaSalvaEnvia}, {"visualizar", pintaVisualizar},
+    {"consultar", pintaConsultar}, {"cancelar", pintaCancelar},  {"disco", pintaDisco},
+    {"globo", pintaGloboInteiro},  {"lampada", pintaLampada},
+};
+
+void (*pintorDe(const char *nome))(QPainter &)
+{
+    for (const Pintor &p : kPintores) {
+        if (qstrcmp(p.nome, nome) == 0)
+            return p.pinta;
+    }
+    return nullptr;
+}
+
+// What the build drew ahead is taken as it is; anything else is painted now.
+QPixmap desenha(const char *nome, QSize tamanho)
+{
+    const QImage pronta = figuraPronta(nome, tamanho);
+    if (!pronta.isNull())
+        return QPixmap::fromImage(pronta);
+    return pintaEm(tamanho, pintorDe(nome));
+}
+
+QIcon icone(const char *nome)
+{
+    QIcon i;
+    for (int lado : kLadosIcone)
+        i.addPixmap(desenha(nome, QSize(lado, lado)));
+    return i;
+}
+
+} // namespace
+
+QImage pintaFigura(const char *nome, QSize tamanho)
+{
+    void (*pinta)(QPainter &) = pintorDe(nome);
+    return pinta ? pintaEm(tamanho, pinta).toImage() : QImage();
+}
+
 QPixmap programa(QSize tamanho)
 {
-    return desenha(tamanho, pintaPrograma);
+    return desenha("programa", tamanho);
 }
 
 QPixmap paginaPdf(QSize tamanho)
 {
-    return desenha(tamanho, [](QPainter &p) { folha(p, QRectF(18, 6, 64, 88), true); });
+    return desenha("paginaPdf", tamanho);
 }
 
 QIcon gerarPdf()
 {
-    return icone([](QPainter &p) {
-        folha(p, QRectF(8, 4, 52, 70), true);
-        disquete(p, QRectF(48, 50, 46, 46));
-    });
+    return icone("gerarPdf");
 }
 
 QIcon enviar()
 {
-    return icone([](QPainter &p) {
-        folha(p, QRectF(10, 10, 56, 80), false);
-        seta(p, QPointF(68, 94), 62, 44, kVerde);
-    });
+    return icone("enviar");
 }
 
 QIcon salvaEnvia()
 {
-    return icone([](QPainter &p) {
-        disquete(p, QRectF(6, 40, 54, 54));
-        seta(p, QPointF(72, 94), 84, 44, kVerde);
-    });
+    return icone("salvaEnvia");
 }
 
 QIcon visualizar()
 {
-    return icone([](QPainter &p) {
-        QPainterPath olho;
-        olho.moveTo(4, 50);
-        olho.quadTo(50, 6, 96, 50);
-        olho.quadTo(50, 94, 4, 50);
-        p.setPen(QPen(kTinta, 3));
-        p.setBrush(Qt::white);
-        p.drawPath(olho);
-        QRadialGradient g(QPointF(46, 46), 22);
-        g.setColorAt(0, QColor(0x6f, 0xb1, 0xe6));
-        g.setColorAt(1, kAzul);
-        p.setBrush(g);
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(50, 50), 20, 20);
-        p.setBrush(Qt::black);
-        p.drawEllipse(QPointF(50, 50), 9, 9);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(44, 44), 4, 4);
-    });
+    return icone("visualizar");
 }
 
 QIcon consultar()
 {
-    return icone([](QPainter &p) {
-        p.setPen(QPen(QColor(0x5a, 0x3b, 0x1e), 12, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(62, 62), QPointF(90, 90));
-        QRadialGradient g(QPointF(36, 34), 34);
-        g.setColorAt(0, QColor(0xf0, 0xf8, 0xff));
-        g.setColorAt(1, QColor(0xa8, 0xd0, 0xf0));
-        p.setBrush(g);
-        p.setPen(QPen(kTinta, 6));
-        p.drawEllipse(QPointF(40, 40), 28, 28);
-    });
+    return icone("consultar");
 }
 
 QIcon cancelar()
 {
-    return icone([](QPainter &p) {
-        QRadialGradient g(QPointF(40, 38), 55);
-        g.setColorAt(0, QColor(0xf0, 0x60, 0x60));
-        g.setColorAt(1, kVermelhoPdf.darker(120));
-        p.setPen(QPen(kVermelhoPdf.darker(160), 2));
-        p.setBrush(g);
-        p.drawEllipse(QRectF(6, 6, 88, 88));
-        p.setPen(QPen(Qt::white, 12, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(32, 32), QPointF(68, 68));
-        p.drawLine(QPointF(68, 32), QPointF(32, 68));
-    });
+    return icone("cancelar");
 }
 
 QPixmap disco(QSize tamanho)
 {
-    return desenha(tamanho, [](QPainter &p) {
-        // a drum of storage: three stacked discs
-        for (int i = 2; i >= 0; --i) {
-            const qreal y = 22 + i * 22;
-            QLinearGradient g(10, 0, 90, 0);
-            g.setColorAt(0, QColor(0x7d, 0x8c, 0x9c));
-            g.setColorAt(0.5, QColor(0xd6, 0xdd, 0xe4));
-            g.setColorAt(1, QColor(0x6a, 0x78, 0x88));
-            p.setPen(QPen(QColor(0x44, 0x4c, 0x56), 1.5));
-            p.setBrush(g);
-            p.drawRect(QRectF(12, y, 76, 20));
-            p.drawEllipse(QRectF(12, y + 12, 76, 16));
-            p.setBrush(QColor(0xc4, 0xcc, 0xd4));
-            p.drawEllipse(QRectF(12, y - 8, 76, 16));
-            p.setPen(Qt::NoPen);
-            p.setBrush(kVerde);
-            p.drawEllipse(QPointF(78, y + 12), 3, 3);
-        }
-    });
+    return desenha("disco", tamanho);
 }
 
 QPixmap globo(QSize tamanho)
 {
-    return desenha(tamanho, [](QPainter &p) { pintaGlobo(p, QRectF(8, 8, 84, 84)); });
+    return desenha("globo", tamanho);
 }
 
 QPixmap lampada(QSize tamanho)
 {
-    return desenha(tamanho, [](QPainter &p) {
-        QRadialGradient brilho(QPointF(50, 40), 48);
-        brilho.setColorAt(0, QColor(255, 240, 150, 160));
-        brilho.setColorAt(1, QColor(255, 240, 150, 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(brilho);
-        p.drawEllipse(QPointF(50, 40), 48, 48);
-
-        QPainterPath bulbo;
-        bulbo.moveTo(38, 66);
-        bulbo.cubicTo(38, 54, 22, 50, 22, 36);
-        bulbo.cubicTo(22, 18, 36, 8, 50, 8);
-        bulbo.cubicTo(64, 8, 78, 18, 78, 36);
-        bulbo.cubicTo(78, 50, 62, 54, 62, 66);
-        bulbo.closeSubpath();
-        QRadialGradient g(QPointF(44, 28), 40);
-        g.setColorAt(0, QColor(0xff, 0xfb, 0xd0));
-        g.setColorAt(1, QColor(0xf5, 0xc5, 0x18));
-        p.setPen(QPen(QColor(0xa0, 0x7a, 0x00), 2));
-        p.setBrush(g);
-        p.drawPath(bulbo);
-
-        p.setPen(QPen(QColor(0x55, 0x55, 0x55), 1.5));
-        p.setBrush(QColor(0xa8, 0xa8, 0xa8));
-        for (int i = 0; i < 3; ++i)
-            p.drawRoundedRect(QRectF(37, 67 + i * 8, 26, 7), 3, 3);
-        p.setBrush(QColor(0x55, 0x55, 0x55));
-        p.drawEllipse(QRectF(44, 90, 12, 6));
-    });
+    return desenha("lampada", tamanho);
 }
 
 QPixmap splash(QSize tamanho)
