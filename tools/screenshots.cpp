@@ -201,7 +201,11 @@ QPixmap comMoldura(QWidget &janela)
 {
     const QPixmap cliente = janela.grab();
     const int barra = 28;
-    QPixmap px(cliente.width() + 2, cliente.height() + barra + 1);
+    // at a scale above 100 % the grab has more pixels than the window has points
+    const qreal escala = cliente.devicePixelRatio();
+    const QSize pontos = janela.size();
+    QPixmap px(QSize(pontos.width() + 2, pontos.height() + barra + 1) * escala);
+    px.setDevicePixelRatio(escala);
     px.fill(QColor(0x2b, 0x4f, 0x81));
     QPainter p(&px);
     p.drawPixmap(1, barra, cliente);
@@ -212,7 +216,7 @@ QPixmap comMoldura(QWidget &janela)
     f.setBold(true);
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(QRect(34, 0, px.width() - 40, barra), Qt::AlignVCenter | Qt::AlignLeft, janela.windowTitle());
+    p.drawText(QRect(34, 0, pontos.width() - 38, barra), Qt::AlignVCenter | Qt::AlignLeft, janela.windowTitle());
     return px;
 }
 

@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
@@ -55,7 +56,7 @@ void cabeNaTela(QWidget &janela)
     const QSize livre = s->availableGeometry().size() - moldura;
     if (janela.width() <= livre.width() && janela.height() <= livre.height())
         return;
-    const QSize cabe = janela.size().boundedTo(livre);
+    QSize cabe = janela.size().boundedTo(livre);
     QSize minimo = janela.minimumSize();
     if (const QLayout *l = janela.layout())
         minimo = minimo.expandedTo(l->totalMinimumSize());
@@ -68,6 +69,14 @@ void cabeNaTela(QWidget &janela)
     if (janela.layout())
         return;
     poeEmRolagem(janela);
+    // room for the one scroll bar needed, where there is some, so that the other is not
+    QSize comBarra = cabe;
+    const int barra = janela.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &janela);
+    if (cabe.width() < janela.width())
+        comBarra.setHeight(std::min(janela.height() + barra, livre.height()));
+    if (cabe.height() < janela.height())
+        comBarra.setWidth(std::min(janela.width() + barra, livre.width()));
+    cabe = comBarra;
     if (fixa) {
         janela.setFixedSize(cabe);
     } else {
