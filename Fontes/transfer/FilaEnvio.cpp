@@ -94,6 +94,15 @@ QString copiaDaLinha(const QString &linha)
     return linha.section(kSeparador, 1, 1);
 }
 
+// The copy name comes from an index another copy of the program (or anyone) may have written:
+// only a plain name inside "files" may be deleted by it.
+bool nomeDeCopiaSeguro(const QString &copia)
+{
+    return !copia.isEmpty() && copia != QStringLiteral(".") && copia != QStringLiteral("..")
+        && !copia.contains(QLatin1Char('/')) && !copia.contains(QLatin1Char('\\'))
+        && !copia.contains(QLatin1Char(':')) && !copia.contains(QChar(0));
+}
+
 } // namespace
 
 QByteArray DadosEnvio::json() const
@@ -440,6 +449,9 @@ bool FilaEnvio::retiraTravado(const QString &copia) const
             }
         }
     }
+    // a damaged or hostile line leaves the queue, but nothing outside its folders is touched
+    if (!nomeDeCopiaSeguro(copia))
+        return true;
     const QString dados = arquivoDados(copia);
     if (fso.arquivoExiste(dados) && !fso.apagaArquivo(dados))
         return false;

@@ -135,6 +135,8 @@ private Q_SLOTS:
     void dadosAoLado();
     void retira_data();
     void retira();
+    void retiraNomeHostil_data();
+    void retiraNomeHostil();
 };
 
 void TstFila::linhaDoIndice_data()
@@ -520,6 +522,50 @@ void TstFila::retira()
     QCOMPARE(QDir(dados).entryList(QDir::Files, QDir::Name), jsons);
     // the rewrite leaves nothing of its own behind
     QCOMPARE(QDir(b.fila()).entryList(QDir::Files), depois.isNull() ? QStringList() : QStringList{QStringLiteral("vrmf.rlx")});
+}
+
+void TstFila::retiraNomeHostil_data()
+{
+    QTest::addColumn<QString>("copia");
+    QTest::newRow("pasta acima") << QStringLiteral("../x");
+    QTest::newRow("o próprio índice") << QStringLiteral("../vrmf.rlx");
+    QTest::newRow("fora do programa") << QStringLiteral("../../x");
+    QTest::newRow("subpasta") << QStringLiteral("sub/x");
+    QTest::newRow("barra invertida") << QStringLiteral("..\\x");
+    QTest::newRow("ponto-ponto") << QStringLiteral("..");
+}
+
+// A damaged or hostile index names the copy of its line: that name must not delete anything
+// outside the queue's folders, and the other lines keep working.
+void TstFila::retiraNomeHostil()
+{
+    QFETCH(QString, copia);
+    FilaBancada b;
+    const QByteArray l1 = "3>@%file001>@%a.pdf>@%2>@%Guia>@%>@%>@%>@%0>@%0>@%>@%";
+    const QByteArray l3 = "7>@%file003>@%c.pdf>@%2>@%Nota>@%>@%>@%>@%0>@%0>@%>@%";
+    const QByteArray hostil = "3>@%" + copia.toLatin1() + ">@%x.pdf>@%2>@%Guia>@%>@%>@%>@%0>@%0>@%>@%";
+    grava(b.indice(), l1 + "\r\n" + hostil + "\r\n" + l3 + "\r\n");
+    grava(b.arquivos() + QStringLiteral("file001"), "1");
+    grava(b.arquivos() + QStringLiteral("file003"), "3");
+    // what the name would reach from "files" and from "dados"
+    QStringList vitimas;
+    for (const QString &alvo : {b.arquivos() + copia, b.fila() + QStringLiteral("dados/") + copia + QStringLiteral(".json")}) {
+        const QString caminho = QDir::cleanPath(alvo);
+        if (caminho == QDir::cleanPath(b.indice()) || QFileInfo(caminho).isDir())
+            continue;
+        grava(caminho, "vítima");
+        vitimas << caminho;
+    }
+
+    QVERIFY(b.amb.Fila().Retira(copia));
+    for (const QString &v : vitimas)
+        QCOMPARE(le(v), QByteArray("vítima"));
+    QCOMPARE(b.bytesIndice(), l1 + "\r\n" + l3 + "\r\n");
+    QCOMPARE(b.copias(), (QStringList{QStringLiteral("file001"), QStringLiteral("file003")}));
+
+    QVERIFY(b.amb.Fila().Retira(QStringLiteral("file001")));
+    QCOMPARE(b.bytesIndice(), l3 + "\r\n");
+    QCOMPARE(b.copias(), QStringList{QStringLiteral("file003")});
 }
 
 QTEST_GUILESS_MAIN(TstFila)
