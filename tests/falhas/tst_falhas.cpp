@@ -5,6 +5,7 @@
 // slack, and that no file was lost or written wrong.
 #include "EscritorioLogado.h"
 #include "ServidorRoteirizado.h"
+#include "history/CopiaLocal.h"
 #include "platform/Folders.h"
 #include "portal/Resposta.h"
 #include "tst_envia_apoio.h"
@@ -53,6 +54,8 @@ private slots:
     void registro();
     void envioFtp_data();
     void envioFtp();
+    void baixaHistorico_data();
+    void baixaHistorico();
 
 private:
     // Logged in, directory read, the record filled for the first client in the first folder.
@@ -280,6 +283,76 @@ void TstFalhas::envioFtp()
     QVERIFY(!QDir(amb.PathUser() + QStringLiteral("Back")).exists());
     QCOMPARE(QDir(m_portal->raiz() + QStringLiteral("/ftp/0001")).entryList(QDir::Files), QStringList());
     QVERIFY(QFile::exists(amb.arquivo()));
+}
+
+void TstFalhas::baixaHistorico_data()
+{
+    using Modo = ServidorRoteirizado::Modo;
+    using Tipo = plataforma::FalhaHttp::Tipo;
+    QTest::addColumn<Origem>("origem");
+    QTest::addColumn<QString>("modo");          // the portal's fault mode
+    QTest::addColumn<int>("roteiro");           // or the scripted server's mode
+    QTest::addColumn<int>("tipo");              // the failure the client must see
+    QTest::addColumn<bool>("copiaAnterior");    // an older copy of the record is already there
+    QTest::newRow("cortado") << Origem::Mudo << QString() << int(Modo::Truncado) << int(Tipo::Interrompida) << false;
+    QTest::newRow("cortado, cópia anterior") << Origem::Mudo << QString() << int(Modo::Truncado) << int(Tipo::Interrompida) << true;
+    QTest::newRow("erro HTTP 500") << Origem::Portal << QStringLiteral("http500") << 0 << int(Tipo::Status) << false;
+    QTest::newRow("erro HTTP 500, cópia anterior") << Origem::Portal << QStringLiteral("http500") << 0 << int(Tipo::Status) << true;
+    QTest::newRow("lixo") << Origem::Mudo << QString() << int(Modo::Lixo) << int(Tipo::Invalida) << false;
+    QTest::newRow("conexão derrubada") << Origem::Portal << QStringLiteral("drop") << 0 << int(Tipo::Interrompida) << true;
+    QTest::newRow("gotejado além do prazo") << Origem::Mudo << QString() << int(Modo::Gotejado) << int(Tipo::Tempo) << false;
+    QTest::newRow("corpo sem fim") << Origem::Mudo << QString() << int(Modo::Infinito) << int(Tipo::Tempo) << true;
+}
+
+// A history download that did not come whole writes no copy and keeps an older one as it was; the
+// message is the old "not found" line followed by the cause, and a body that keeps coming is cut
+// by the download's deadline, not by the stall time-out.
+void TstFalhas::baixaHistorico()
+{
+    QFETCH(Origem, origem);
+    QFETCH(QString, modo);
+    QFETCH(int, roteiro);
+    QFETCH(int, tipo);
+    QFETCH(bool, copiaAnterior);
+    classAmbiente &amb = m_escritorio->amb;
+    plataforma::TemposHttp tempos = kTempos;
+    tempos.arquivoMs = 3000;
+    m_escritorio->rede.defineTempos(tempos);
+    const QString id = QStringLiteral("4242");
+    const QString copia = historico::caminhoCopia(amb.PathUser(), id);
+    const QByteArray anterior = QByteArrayLiteral("%PDF-1.4 cópia anterior\n%%EOF\n");
+    if (copiaAnterior) {
+        QVERIFY(QDir().mkpath(historico::pastaCopias(amb.PathUser())));
+        QVERIFY(m_escritorio->home.fso.gravaBytes(copia, anterior));
+    }
+    if (origem == Origem::Portal) {
+        aplica({origem, modo, 0}, QStringLiteral("consulta_b.asp"));
+    } else {
+        // 618 bytes, as a published file; trickled at a byte every 200 ms it would take two minutes
+        ServidorRoteirizado::Roteiro r{QByteArray(618, 'p'), 200, ServidorRoteirizado::Modo(roteiro)};
+        r.intervaloMs = 200;
+        if (r.modo == ServidorRoteirizado::Modo::Infinito)
+            r.corpo = QByteArrayLiteral("%PDF-1.4 sem fim");   // small pieces: seconds of it stay small on disk
+        m_servidor->define([r](const QByteArray &) { return r; });
+        m_escritorio->home.config->grava(QStringLiteral("Config"), QStringLiteral("URLBase"),
+                                         QString::fromLatin1(m_servidor->base()));
+    }
+
+    QElapsedTimer relogio;
+    relogio.start();
+    QVERIFY(!amb.BArquivo(id, QStringLiteral("618")));
+    QVERIFY2(relogio.elapsed() < tempos.arquivoMs + kFolgaMs, qPrintable(QString::number(relogio.elapsed())));
+
+    const plataforma::FalhaHttp falha = m_escritorio->rede.ultimaFalha();
+    QCOMPARE(int(falha.tipo), tipo);
+    QCOMPARE(amb.Erro(), QStringLiteral("Arquivo não encontrador!\r\n") + classURL::DescreveFalha(falha));
+    if (copiaAnterior)
+        QCOMPARE(m_escritorio->home.fso.leBytes(copia), anterior);
+    else
+        QVERIFY(!QFile::exists(copia));
+    // nor a temporary file left beside it
+    const QStringList naPasta = QDir(historico::pastaCopias(amb.PathUser())).entryList(QDir::Files);
+    QCOMPARE(naPasta, copiaAnterior ? QStringList{id} : QStringList());
 }
 
 QTEST_GUILESS_MAIN(TstFalhas)
