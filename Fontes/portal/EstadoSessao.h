@@ -32,6 +32,9 @@ struct EstadoSessao {
     QString FtpSenha;
     bool Autenticado = false;
     bool InternetOk = false;
+    // the last login or confirmation found no portal to answer it (unreachable, HTTP error,
+    // not HTTP): the run then keeps an unsent document at its end
+    bool PortalInacessivel = false;
 
     // status
     double EspacoTotal = 0;

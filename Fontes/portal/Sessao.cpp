@@ -11,6 +11,12 @@ namespace {
 const QString kSecaoSessao = QStringLiteral("Autenticacao");
 const QString kDataDivergente = QStringLiteral("Data do computador divergente!");
 
+// The cause of a request the portal never answered, followed by what it means for the login.
+QString semPortal(const plataforma::FalhaHttp &falha, const QString &consequencia)
+{
+    return classURL::DescreveFalha(falha) + kQuebraLinha.toString() + consequencia;
+}
+
 } // namespace
 
 QString Sessao::le(const QString &chave, const QString &padrao) const
@@ -56,6 +62,15 @@ bool Sessao::Autentica(const QString &pDominio, const QString &pLogin, const QSt
                                         + QStringLiteral("?log=") + classURL::CodificaValor(login)
                                         + QStringLiteral("&psw=") + classURL::CodificaValor(senha)
                                         + QStringLiteral("&dom=") + classURL::CodificaValor(dominio));
+
+    // No answer is no refusal: the password was never looked at.
+    const plataforma::FalhaHttp falha = m_ctx.url.UltimaFalha();
+    e.PortalInacessivel = falha.falhou();
+    if (e.PortalInacessivel) {
+        m_ctx.erro = semPortal(falha, QStringLiteral("A senha não pôde ser verificada. Tente novamente mais tarde."));
+        limpaSessao(QString());
+        return false;
+    }
 
     if (!comecaComMarcador(resposta, m_ctx.sistema)) {
         if (!resposta.isEmpty() && resposta.at(0) >= QLatin1Char('0') && resposta.at(0) <= QLatin1Char('9')) {
@@ -141,6 +156,14 @@ bool Sessao::ConfirmaLogin()
         const QString resposta = m_ctx.pede(QStringLiteral("printer/printer_login_conf_b.asp")
                                             + QStringLiteral("?s=") + QString::number(e.lngSessao)
                                             + QStringLiteral("&l=") + QString::number(e.lngLogin_ID));
+        const plataforma::FalhaHttp falha = m_ctx.url.UltimaFalha();
+        e.PortalInacessivel = falha.falhou();
+        if (e.PortalInacessivel) {
+            // the stored session stays: the portal never said it ended
+            m_ctx.erro = semPortal(falha, QStringLiteral("A sessão guardada não pôde ser confirmada."));
+            e.Autenticado = false;
+            return false;
+        }
         const Partes linhas = Partes::linhas(resposta);
         const QString linha0 = linhas.valor(0);
         if (linhas.tem(0) && linha0 == m_ctx.sistema) {

@@ -86,6 +86,12 @@ void frmLogin::showEvent(QShowEvent *evento)
     centraNaTela();
     // Runs before the dialog hands the focus to its focus widget, so the password box gets it.
     Form_Activate();
+    // The stored session could not be confirmed because the portal did not answer: say so once,
+    // or the login would look like an expired session.
+    if (!m_avisouPortal && m_ambiente.PortalInacessivel) {
+        m_avisouPortal = true;
+        passo("Form_Activate", [&] { avisa(m_ambiente.Erro(), false); });
+    }
 }
 
 bool frmLogin::eventFilter(QObject *objeto, QEvent *evento)
@@ -144,8 +150,9 @@ void frmLogin::suEntrar()
     // current Erro is shown like any refusal.
     bool autenticado = false;
     passo(proc, [&] { autenticado = m_ambiente.Autentica(dominio, login, senha, kTLoginJanela); });
+    // a refusal is an error; a portal that did not answer is a warning, the password may be right
     if (!autenticado)
-        passo(proc, [&] { avisa(m_ambiente.Erro(), true); });
+        passo(proc, [&] { avisa(m_ambiente.Erro(), !m_ambiente.PortalInacessivel); });
     passo(proc, [&] { ui.cursorOcupado(false); });
 
     // A login the portal accepted may still fail its confirmation: then nothing is shown.

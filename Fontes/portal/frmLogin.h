@@ -75,4 +75,5 @@ private:
     bool &m_modoDebug;
     Controles c;
     bool m_fechando = false;   // the close check is running
+    bool m_avisouPortal = false;   // the outage of the stored-session check was told
 };

@@ -10,6 +10,8 @@ namespace {
 
 const QString kCapturaFalhou = QStringLiteral("Não foi possível capturar a impressão!");
 const QString kBackupFalhou = QStringLiteral("Não foi possível armazenar o backup!");
+// a view copy is left alone for a day after it was made
+constexpr qint64 kIdadeVista = 24 * 60 * 60;
 
 // Record identifiers come from the portal and become file names in "Back": nothing that could
 // leave the folder or make an odd name.
@@ -40,14 +42,73 @@ classAmbiente::~classAmbiente()
 {
     // Only the file this run received or captured goes; a failed delete never stops the program.
     try {
-        if (m_arquivo.isEmpty())
+        if (m_arquivo.isEmpty() || !m_guardado.isEmpty() || !DocumentoProprio())
             return;
-        const bool capturado = !m_arquivoCapturado.isEmpty();
-        const bool nosso = capturado ? m_arquivo == m_arquivoCapturado : m_arquivo == m_arquivoRecebido;
-        if (nosso)
-            m_servicos.fso.apagaArquivo(m_arquivo);
+        // a document that must be kept is never deleted, even when keeping it failed
+        if (DeveGuardar()) {
+            GuardaPendente();
+            return;
+        }
+        m_servicos.fso.apagaArquivo(m_arquivo);
     } catch (...) {
     }
+}
+
+bool classAmbiente::DocumentoProprio() const
+{
+    const bool capturado = !m_arquivoCapturado.isEmpty();
+    return capturado ? m_arquivo == m_arquivoCapturado : m_arquivo == m_arquivoRecebido;
+}
+
+bool classAmbiente::DeveGuardar() const
+{
+    return PortalInacessivel && !m_salvo && !m_enviado && !m_enfileirado && m_guardado.isEmpty()
+        && !m_arquivo.isEmpty() && DocumentoProprio();
+}
+
+QString classAmbiente::GuardaPendente()
+{
+    if (!m_guardado.isEmpty() || !DeveGuardar())
+        return m_guardado;
+    auto &fso = m_servicos.fso;
+    if (!fso.arquivoExiste(m_arquivo))
+        return {};
+    const QString destinoPasta = m_pathUser + QStringLiteral("pendentes") + plataforma::separador();
+    if (!plataforma::criaCaminho(destinoPasta))
+        return {};
+    // an earlier document of the same name stays: this one gets a number
+    const QString nome = plataforma::nomeArquivo(m_arquivo);
+    const qsizetype ponto = nome.lastIndexOf(QLatin1Char('.'));
+    const QString base = ponto > 0 ? nome.left(ponto) : nome;
+    const QString extensao = ponto > 0 ? nome.mid(ponto) : QString();
+    QString destino = destinoPasta + nome;
+    for (int n = 2; fso.arquivoExiste(destino) || fso.pastaExiste(destino); ++n)
+        destino = destinoPasta + base + QStringLiteral(" (%1)").arg(n) + extensao;
+    if (!fso.copiaArquivo(m_arquivo, destino, false))
+        return {};
+    fso.apagaArquivo(m_arquivo);
+    m_guardado = destino;
+    return m_guardado;
+}
+
+plataforma::PastaExecucao *classAmbiente::PastaPropria()
+{
+    if (!m_pastaPropria || !m_pastaPropria->valida())
+        m_pastaPropria = std::make_unique<plataforma::PastaExecucao>(m_pathUser + QStringLiteral("PROC")
+                                                                    + plataforma::separador());
+    return m_pastaPropria->valida() ? m_pastaPropria.get() : nullptr;
+}
+
+void classAmbiente::LimpaVistas()
+{
+    // A copy that is still running may have a viewer open on any view copy made since it started.
+    QDateTime limite = m_servicos.relogio.agora().addSecs(-kIdadeVista);
+    if (plataforma::PastaExecucao *propria = PastaPropria()) {
+        const QList<QDateTime> outras = propria->outrasEmExecucao();
+        if (!outras.isEmpty())
+            limite = qMin(limite, outras.first());
+    }
+    plataforma::apagaAnteriores(m_pathUser + QStringLiteral("temp"), QStringLiteral("fileVRP*.pdf"), limite);
 }
 
 bool classAmbiente::Inicia(bool pMonitor, const QString &pArquivo, const std::optional<QString> &vTipo)
@@ -64,6 +125,10 @@ bool classAmbiente::Inicia(bool pMonitor, const QString &pArquivo, const std::op
         }
         m_arquivoRecebido = m_arquivo;
         resultado = true;
+        // nothing creates the program folder for the user on Linux; the run needs it from here on
+        plataforma::criaCaminho(m_pathUser);
+        PastaPropria();
+        LimpaVistas();
         if (!RestauraSessao())
             Autenticado = false;
     } catch (...) {
@@ -114,9 +179,14 @@ bool classAmbiente::Captura(const QString &identificador)
     // no document in this run: a login has nothing to capture
     if (!backup && m_semDocumento)
         return true;
-    const QString sep = plataforma::separador();
-    const QString destino = m_pathUser + (backup ? QStringLiteral("Back") : QStringLiteral("PROC")) + sep;
     try {
+        plataforma::PastaExecucao *propria = backup ? nullptr : PastaPropria();
+        if (!backup && !propria) {
+            m_erro = kCapturaFalhou;
+            return false;
+        }
+        const QString destino = backup ? m_pathUser + QStringLiteral("Back") + plataforma::separador()
+                                       : propria->caminho();
         if (m_arquivo.contains(destino, Qt::CaseSensitive)) {
             if (!backup && m_arquivoCapturado.isEmpty())
                 m_arquivoCapturado = m_arquivo;
@@ -127,8 +197,7 @@ bool classAmbiente::Captura(const QString &identificador)
             return false;
         }
         auto &fso = m_servicos.fso;
-        // The program folder itself must already exist; only the subfolder is created here.
-        if (!fso.pastaExiste(destino) && !fso.criaPasta(destino)) {
+        if (!plataforma::criaCaminho(destino)) {
             m_erro = backup ? kBackupFalhou : kCapturaFalhou;
             return false;
         }

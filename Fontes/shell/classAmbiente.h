@@ -15,6 +15,9 @@
 
 class ServicosPortal;
 class classFtp;
+namespace plataforma {
+class PastaExecucao;
+}
 namespace transferencia {
 class FilaEnvio;
 }
@@ -23,7 +26,8 @@ class classAmbiente : public EstadoSessao {
 public:
     explicit classAmbiente(plataforma::Servicos &servicos);
     // Deletes the current document file: the "PROC" copy after a capture, else the delivered
-    // file; never a file the program neither received nor captured.
+    // file; never a file the program neither received nor captured. A document GuardaPendente
+    // would keep is kept instead.
     ~classAmbiente();
 
     classAmbiente(const classAmbiente &) = delete;
@@ -49,7 +53,9 @@ public:
     bool Monitor() const { return m_monitor; }
     const QString &Erro() const { return m_erro; }
 
-    // Accepts the document named by pArquivo; false leaves the reason in Erro().
+    // Accepts the document named by pArquivo; false leaves the reason in Erro(). An accepted
+    // document makes the program folder when missing, gives this run its own place in "PROC" and
+    // clears view copies no running copy can still use.
     bool Inicia(bool pMonitor, const QString &pArquivo, const std::optional<QString> &vTipo = std::nullopt);
     // A run without a document (the history or the queue opened from the desktop): the version is
     // written and the stored session restored as at start-up, and a login captures nothing.
@@ -87,8 +93,15 @@ public:
     // the send queue of this program folder, for whoever sends it
     transferencia::FilaEnvio Fila();
 
-    // Empty identifier: capture into "PROC"; otherwise a backup into "Back" named by it.
+    // Empty identifier: capture into this run's own folder in "PROC", under the document's
+    // cleaned file name; otherwise a backup into "Back" named by it.
     bool Captura(const QString &identificador);
+
+    // A run that ends after the portal could not be reached, its document neither saved, sent nor
+    // queued, keeps the document: it moves into "pendentes" and the path comes back (the same path
+    // on later calls). Empty when there is nothing to keep, or the move failed (then the document
+    // stays where it is).
+    QString GuardaPendente();
 
     // file list of the send queue
     void LimpaListaArquivos();
@@ -127,6 +140,12 @@ private:
     void RegistraVersao();
     // Restores the stored session at start-up; false when none could be restored.
     bool RestauraSessao();
+    bool DeveGuardar() const;
+    // the file the end of the run would delete: the capture, or the delivered file before one
+    bool DocumentoProprio() const;
+    // this run's folder in "PROC", made on first use; null when it cannot be made
+    plataforma::PastaExecucao *PastaPropria();
+    void LimpaVistas();
 
     plataforma::Servicos &m_servicos;
     std::shared_ptr<ServicosPortal> m_portal;
@@ -135,6 +154,8 @@ private:
     QString m_arquivo;
     QString m_arquivoRecebido;   // the delivered file, as Inicia accepted it
     QString m_arquivoCapturado;  // the copy in "PROC", once captured
+    QString m_guardado;          // where GuardaPendente put the document
+    std::unique_ptr<plataforma::PastaExecucao> m_pastaPropria;
     QString m_tipo;
     QString m_titulo;
     QString m_erro;

@@ -297,6 +297,16 @@ void frmMain::Form_Unload()
             amb().LogOff();
     });
     passo(proc, [&] { FechaOutrasJanelas(); });
+    // after an outage the printed document is not thrown away: say where it went
+    passo(proc, [&] {
+        const QString guardado = amb().GuardaPendente();
+        if (guardado.isEmpty())
+            return;
+        m_servicos.ui.mensagem({QStringLiteral("O portal não pôde ser acessado e o documento não foi salvo, enviado "
+                                               "nem enfileirado.\r\nEle foi guardado em:\r\n")
+                                    + guardado,
+                                amb().Sistema(), plataforma::Icone::Informacao});
+    });
     passo(proc, [&] {
         c.tmrSair->stop();
         Ativo = false;

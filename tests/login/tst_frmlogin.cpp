@@ -139,6 +139,9 @@ private Q_SLOTS:
     void loginAceito();
     void loginRecusado_data();
     void loginRecusado();
+    void loginSemPortal_data();
+    void loginSemPortal();
+    void sessaoGuardadaSemPortal();
     void confirmacaoFalha();
     void respostaIlegivel();
     void fechar_data();
@@ -342,7 +345,7 @@ void TstFrmLogin::loginRecusado_data()
     QTest::newRow("mensagem do portal") << paraAnsi(QStringLiteral("1\r\nUsuário ou senha inválidos!"))
                                         << "Usuário ou senha inválidos!";
     QTest::newRow("recusa sem codigo") << QByteArray("Acesso negado") << "Login Incorreto!";
-    QTest::newRow("portal fora do ar") << QByteArray() << "Login Incorreto!";
+    QTest::newRow("resposta vazia") << QByteArray() << "Login Incorreto!";
     QTest::newRow("data divergente") << respostaLogin(QStringLiteral("10/03/2011"))
                                      << "Data do computador divergente!";
 }
@@ -367,6 +370,70 @@ void TstFrmLogin::loginRecusado()
     QCOMPARE(b.campo("txtLogin")->text(), QStringLiteral("MARIA"));
     QVERIFY(!b.home.ui.ocupado());
     QVERIFY(!b.modoDebug);
+}
+
+void TstFrmLogin::loginSemPortal_data()
+{
+    using Tipo = FalhaHttp::Tipo;
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<long>("status");
+    QTest::addColumn<QString>("causa");
+    QTest::newRow("inalcancavel") << int(Tipo::Inalcancavel) << 0L
+                                  << QStringLiteral("Não foi possível conectar ao portal (127.0.0.1:8765).");
+    QTest::newRow("erro http") << int(Tipo::Status) << 503L
+                               << QStringLiteral("O portal (127.0.0.1:8765) respondeu com o erro HTTP 503.");
+    QTest::newRow("nao e http") << int(Tipo::Invalida) << 0L
+                                << QStringLiteral("O portal (127.0.0.1:8765) enviou uma resposta inválida.");
+}
+
+void TstFrmLogin::loginSemPortal()
+{
+    QFETCH(int, tipo);
+    QFETCH(long, status);
+    QFETCH(QString, causa);
+    Bancada b;
+    b.respostas(QByteArray("<html>Service Unavailable</html>"), respostaConfirmacao());
+    frmLogin &janela = b.abre();
+    b.home.http.falha = FalhaHttp{.tipo = FalhaHttp::Tipo(tipo), .status = status, .host = QStringLiteral("127.0.0.1:8765"), .detalhe = {}};
+    b.preenche(QStringLiteral("DEMO"), QStringLiteral("MARIA"), QStringLiteral("segredo"));
+
+    QTest::mouseClick(b.controle<QToolButton>("cmdMultiplos"), Qt::LeftButton);
+
+    // the cause, and that the password was never looked at; never "Login Incorreto!"
+    QCOMPARE(b.home.ui.textos(),
+             QStringList{causa + QStringLiteral("\r\nA senha não pôde ser verificada. Tente novamente mais tarde.")});
+    QCOMPARE(b.home.ui.caixas[0].caixa.icone, Icone::Exclamacao);
+    QCOMPARE(b.home.ui.caixas[0].caixa.titulo, kSistema);
+    QVERIFY(b.ambiente->PortalInacessivel);
+    QVERIFY(janela.isVisible());
+    QCOMPARE(b.campo("txtSenha")->text(), QString());
+    QVERIFY(!b.home.ui.ocupado());
+}
+
+void TstFrmLogin::sessaoGuardadaSemPortal()
+{
+    // a session stored yesterday, and the portal down when it is checked at start-up
+    Bancada b;
+    const QStringList chaves{QStringLiteral("Dominio=DEMO"), QStringLiteral("Login=MARIA"), QStringLiteral("TLogin=5"),
+                             QStringLiteral("Admin=0"), QStringLiteral("LastLog=08/03/2011 17:00:00"),
+                             QStringLiteral("Sessao=4711"), QStringLiteral("Login_ID=15"),
+                             QStringLiteral("Escritorio=Escritório Modelo"), QStringLiteral("Escritorio_ID=3"),
+                             QStringLiteral("Usuario=Maria Souza"), QStringLiteral("Logo=logo.png"), QStringLiteral("TpLogo=H")};
+    for (const QString &par : chaves)
+        b.guardaSessao(par.section(QLatin1Char('='), 0, 0), par.section(QLatin1Char('='), 1));
+    b.home.http.falha = FalhaHttp{.tipo = FalhaHttp::Tipo::Inalcancavel, .host = QStringLiteral("127.0.0.1:8765"), .detalhe = {}};
+    frmLogin &janela = b.abre();
+    QVERIFY(b.ambiente->PortalInacessivel);
+
+    QCOMPARE(b.home.ui.textos(), QStringList{QStringLiteral("Não foi possível conectar ao portal (127.0.0.1:8765).\r\n"
+                                                            "A sessão guardada não pôde ser confirmada.")});
+    QCOMPARE(b.home.ui.caixas[0].caixa.icone, Icone::Exclamacao);
+    // once: showing the window again says nothing more
+    janela.hide();
+    janela.show();
+    QCOMPARE(b.home.ui.caixas.size(), 1);
+    // the session the portal never ended is still there for the next try
+    QCOMPARE(b.home.config->le(QStringLiteral("Autenticacao"), QStringLiteral("Sessao")), QStringLiteral("4711"));
 }
 
 void TstFrmLogin::confirmacaoFalha()

@@ -81,6 +81,8 @@ private slots:
     void autenticaDepuracao();
     void confirma_data();
     void confirma();
+    void semPortal_data();
+    void semPortal();
     void logadoAdotaOutraCopia();
     void logadoSemSessao_data();
     void logadoSemSessao();
@@ -133,7 +135,6 @@ void TstPortalCliente::autentica_data()
     QTest::newRow("pagina de erro 500") << QByteArray("<html>500</html>") << normal << true << false << 0
                                         << QStringLiteral("Login Incorreto!") << QString();
     QTest::newRow("vazio") << QByteArray() << normal << true << false << 0 << QStringLiteral("Login Incorreto!") << QString();
-    QTest::newRow("lixo") << QByteArray("\x01\x02") << int(Modo::Lixo) << true << false << 0 << QStringLiteral("Login Incorreto!") << QString();
     QTest::newRow("data divergente") << loginCom(11, "10/03/2011") << normal << true << false << 0
                                      << QStringLiteral("Data do computador divergente!") << QString();
     QTest::newRow("captura falha") << junta(linhasLogin()) << normal << false << false << 0
@@ -141,8 +142,6 @@ void TstPortalCliente::autentica_data()
     // Accepted but malformed: nothing is stored and the fault goes to the caller.
     QTest::newRow("cortado antes da linha 14") << junta(linhasLogin().mid(0, 14)) << normal << true << false
                                                << int(plataforma::CodigoErro::IndiceForaDoIntervalo) << QString() << kAusente;
-    QTest::newRow("corpo truncado") << junta(linhasLogin().mid(0, 6)) << int(Modo::Truncado) << true << false
-                                    << int(plataforma::CodigoErro::IndiceForaDoIntervalo) << QString() << kAusente;
     QTest::newRow("sessao nao numerica") << loginCom(1, "abc") << normal << true << false
                                          << int(plataforma::CodigoErro::TiposIncompativeis) << QString() << kAusente;
     QTest::newRow("sessao fora de 32 bits") << loginCom(1, "99999999999") << normal << true << false
@@ -319,6 +318,82 @@ void TstPortalCliente::confirma()
         QCOMPARE(b.capturas, 1);
     } else {
         QCOMPARE(b.capturas, 0);
+    }
+}
+
+void TstPortalCliente::semPortal_data()
+{
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<bool>("semServidor");   // nothing listens at the portal's address
+    QTest::addColumn<bool>("confirmacao");   // the stored-session check instead of a login
+    QTest::addColumn<QString>("causa");      // in the first line of Erro; empty for a refusal
+
+    const int normal = int(Modo::Normal);
+    for (const bool conf : {false, true}) {
+        const char *const qual = conf ? "confirmacao" : "login";
+        QTest::addRow("%s: ninguem escuta", qual) << QByteArray() << 200 << normal << true << conf
+                                                  << QStringLiteral("Não foi possível conectar ao portal");
+        QTest::addRow("%s: http 500", qual) << QByteArray("Vorlin Printer\r\nerro") << 500 << normal << false << conf
+                                            << QStringLiteral("respondeu com o erro HTTP 500.");
+        QTest::addRow("%s: lixo", qual) << QByteArray("\x01\x02") << 200 << int(Modo::Lixo) << false << conf
+                                        << QStringLiteral("enviou uma resposta inválida.");
+        QTest::addRow("%s: truncado", qual) << junta(linhasLogin().mid(0, 6)) << 200 << int(Modo::Truncado) << false << conf
+                                            << QStringLiteral("foi interrompida");
+        QTest::addRow("%s: mudo", qual) << QByteArray() << 200 << int(Modo::Mudo) << false << conf
+                                        << QStringLiteral("não respondeu a tempo.");
+    }
+    // the portal answered: a refusal, even right after an outage
+    QTest::newRow("login: recusa") << QByteArray("Acesso negado") << 200 << normal << false << false << QString();
+    QTest::newRow("confirmacao: recusa") << QByteArray("1\r\nSess\xe3o expirada!") << 200 << normal << false << true
+                                         << QString();
+}
+
+void TstPortalCliente::semPortal()
+{
+    QFETCH(QByteArray, resposta);
+    QFETCH(int, status);
+    QFETCH(int, modo);
+    QFETCH(bool, semServidor);
+    QFETCH(bool, confirmacao);
+    QFETCH(QString, causa);
+
+    BancadaPortal b(plataforma::TemposHttp{2000, 300});
+    gravaSessaoValida(b);
+    b.servidor.responde(resposta, status, Modo(modo));
+    if (semServidor)
+        b.home.config->grava(QStringLiteral("Config"), QStringLiteral("URLBase"), QStringLiteral("http://127.0.0.1:1/"));
+    b.estado.lngSessao = 4711;
+    b.estado.lngLogin_ID = 33;
+    b.estado.bDebug = true;                 // an outage is no reply to show
+    b.estado.PortalInacessivel = causa.isEmpty();   // a refusal clears an earlier outage
+    portal::Sessao sessao(b.ctx);
+
+    const bool resultado = confirmacao ? sessao.ConfirmaLogin()
+                                       : sessao.Autentica(QStringLiteral("demo"), QStringLiteral("maria"),
+                                                          QStringLiteral("segredo"), 5);
+    QVERIFY(!resultado);
+    QVERIFY(!b.estado.Autenticado);
+    QCOMPARE(b.capturas, 0);
+    QCOMPARE(b.estado.PortalInacessivel, !causa.isEmpty());
+    if (causa.isEmpty()) {
+        QCOMPARE(b.erro, confirmacao ? QStringLiteral("Sessão expirada!") : QStringLiteral("Login Incorreto!"));
+        return;
+    }
+    const QStringList linhas = b.erro.split(QStringLiteral("\r\n"));
+    QCOMPARE(linhas.size(), 2);
+    QVERIFY2(linhas[0].contains(causa), qPrintable(linhas[0]));
+    QVERIFY2(linhas[0].contains(QStringLiteral("portal (127.0.0.1")), qPrintable(linhas[0]));
+    QVERIFY(!b.erro.contains(QStringLiteral("Login Incorreto!")));
+    QVERIFY(b.home.ui.caixas.isEmpty());
+    if (confirmacao) {
+        // the portal never said the session ended: it stays for the next try
+        QCOMPARE(linhas[1], QStringLiteral("A sessão guardada não pôde ser confirmada."));
+        QCOMPARE(b.sessao(QStringLiteral("Sessao")), QStringLiteral("4711"));
+    } else {
+        QCOMPARE(linhas[1], QStringLiteral("A senha não pôde ser verificada. Tente novamente mais tarde."));
+        QCOMPARE(b.sessao(QStringLiteral("Sessao")), QString());
     }
 }
 

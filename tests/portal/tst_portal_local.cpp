@@ -126,8 +126,11 @@ void TstPortalLocal::login_data()
                                         << QString() << qint64(0) << true << QString();
     QTest::newRow("recusa com codigo") << QStringLiteral("DEMO") << QStringLiteral("MARIA") << QStringLiteral("errada")
                                        << QString() << qint64(0) << false << QStringLiteral("Domínio, login ou senha inválidos!");
-    QTest::newRow("recusa sem codigo") << QStringLiteral("DEMO") << QStringLiteral("MARIA") << kSenhaDemo
-                                       << QStringLiteral("http500") << qint64(0) << false << QStringLiteral("Login Incorreto!");
+    // an error page is no refusal: the password was never looked at
+    QTest::newRow("erro http 500") << QStringLiteral("DEMO") << QStringLiteral("MARIA") << kSenhaDemo
+                                   << QStringLiteral("http500") << qint64(0) << false
+                                   << QStringLiteral("O portal (127.0.0.1:{porta}) respondeu com o erro HTTP 500.\r\n"
+                                                     "A senha não pôde ser verificada. Tente novamente mais tarde.");
     QTest::newRow("portal em outro dia") << QStringLiteral("DEMO") << QStringLiteral("MARIA") << kSenhaDemo
                                          << QString() << qint64(86400) << false << QStringLiteral("Data do computador divergente!");
 }
@@ -150,7 +153,7 @@ void TstPortalLocal::login()
     classAmbiente &a = copia.ambiente;
 
     QCOMPARE(a.Autentica(dominio, login, senha, 5), esperado);
-    QCOMPARE(a.Erro(), erro);
+    QCOMPARE(a.Erro(), QString(erro).replace(QStringLiteral("{porta}"), QString::number(m_portal->portaHttp())));
     const QString sessao = m_home->config->le(QStringLiteral("Autenticacao"), QStringLiteral("Sessao"), QStringLiteral("<ausente>"));
     if (!esperado) {
         // a failed login leaves empty text, and no session

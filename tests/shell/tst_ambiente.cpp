@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
+#include <memory>
 
 using namespace plataforma;
 
@@ -19,6 +21,19 @@ QByteArray conteudo(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+// a file last written at `quando`
+QString criaEm(const QString &caminho, const QDateTime &quando)
+{
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("%PDF vista");
+    f.flush();   // or the write at close would date it now
+    f.setFileTime(quando, QFileDevice::FileModificationTime);
+    return caminho;
 }
 } // namespace
 
@@ -38,13 +53,19 @@ private Q_SLOTS:
     void captura_data();
     void captura();
     void capturaDuasVezes();
-    void capturaSemPastaPrograma();
+    void duasCopiasNaoCompartilham();
+    void duasCopiasEmProcessos();
+    void capturaEmContaNova();
+    void capturaSemPermissao();
     void backupComIdentificador();
     void backupRecusaIdentificador_data();
     void backupRecusaIdentificador();
     void fimDaExecucao_data();
     void fimDaExecucao();
     void fimSemDocumentoNaoFalha();
+    void fimAposQuedaDoPortal_data();
+    void fimAposQuedaDoPortal();
+    void vistasAntigas();
     void tamanhoEm64Bits();
     void tamanhoDeArquivoAusenteFalha();
     void listaArquivos();
@@ -207,10 +228,86 @@ void TstAmbiente::captura()
     QVERIFY(amb.Inicia(false, entregue));
 
     QVERIFY(amb.Captura(QString()));
-    const QString copia = home.pastaPrograma() + QStringLiteral("PROC") + QDir::separator() + capturado;
-    QCOMPARE(amb.arquivo(), copia);
+    // in the run's own folder below "PROC", under the name the portal will receive
+    const QString copia = amb.arquivo();
+    QCOMPARE(QFileInfo(copia).fileName(), capturado);
+    QCOMPARE(QFileInfo(QFileInfo(copia).absolutePath()).absolutePath(),
+             QDir::cleanPath(home.pastaPrograma() + QStringLiteral("PROC")));
     QCOMPARE(conteudo(copia), QByteArray("%PDF conteudo"));
     QVERIFY(QFileInfo::exists(entregue));
+}
+
+void TstAmbiente::duasCopiasNaoCompartilham()
+{
+    // two print jobs of the same name, each in its own running copy
+    TestHome home;
+    const QString entregueA = home.criaArquivo(QStringLiteral("spool/1/Nota.pdf"), "conteudo de A");
+    const QString entregueB = home.criaArquivo(QStringLiteral("spool/2/Nota.pdf"), "conteudo de B");
+    auto s = home.servicos();
+    auto a = std::make_unique<classAmbiente>(s);
+    classAmbiente b(s);
+    QVERIFY(a->Inicia(false, entregueA));
+    QVERIFY(b.Inicia(false, entregueB));
+    QVERIFY(a->Captura(QString()));
+    QVERIFY(b.Captura(QString()));
+
+    QVERIFY(a->arquivo() != b.arquivo());
+    QCOMPARE(QFileInfo(a->arquivo()).fileName(), QStringLiteral("Nota.pdf"));
+    QCOMPARE(QFileInfo(b.arquivo()).fileName(), QStringLiteral("Nota.pdf"));
+    QCOMPARE(conteudo(a->arquivo()), QByteArray("conteudo de A"));
+    QCOMPARE(conteudo(b.arquivo()), QByteArray("conteudo de B"));
+
+    // A's end takes only its own copy and its folder
+    const QString pastaA = QFileInfo(a->arquivo()).absolutePath();
+    a.reset();
+    QVERIFY(!QFileInfo::exists(pastaA));
+    QCOMPARE(conteudo(b.arquivo()), QByteArray("conteudo de B"));
+    QVERIFY(QFileInfo::exists(entregueA) && QFileInfo::exists(entregueB));
+}
+
+void TstAmbiente::duasCopiasEmProcessos()
+{
+    TestHome home;
+    const QString entregueA = home.criaArquivo(QStringLiteral("spool/1/Nota.pdf"), "conteudo de A");
+    const QString entregueB = home.criaArquivo(QStringLiteral("spool/2/Nota.pdf"), "conteudo de B");
+    const QString proc = home.pastaPrograma() + QStringLiteral("PROC");
+    // each process captures its document, says where, and ends when its input closes
+    const auto inicia = [](QProcess &p, const QString &documento) {
+        p.start(QStringLiteral(VORLIN_COPIA_AMBIENTE), {documento});
+        if (!p.waitForStarted(10000))
+            return QString();
+        while (!p.canReadLine() && p.waitForReadyRead(10000)) {
+        }
+        return QString::fromUtf8(p.readLine()).trimmed();
+    };
+    QProcess a;
+    QProcess b;
+    const QString copiaA = inicia(a, entregueA);
+    const QString copiaB = inicia(b, entregueB);
+    QVERIFY2(!copiaA.isEmpty() && !copiaB.isEmpty(), a.readAllStandardError() + b.readAllStandardError());
+    QVERIFY(copiaA != copiaB);
+    QCOMPARE(QFileInfo(copiaA).fileName(), QStringLiteral("Nota.pdf"));
+    QCOMPARE(QFileInfo(copiaB).fileName(), QStringLiteral("Nota.pdf"));
+    QCOMPARE(conteudo(copiaA), QByteArray("conteudo de A"));
+    QCOMPARE(conteudo(copiaB), QByteArray("conteudo de B"));
+
+    a.closeWriteChannel();
+    QVERIFY(a.waitForFinished(10000));
+    QCOMPARE(a.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(copiaA));
+    QCOMPARE(conteudo(copiaB), QByteArray("conteudo de B"));
+
+    // B dies without its end: a later run frees B's lock but keeps what B left behind
+    b.kill();
+    QVERIFY(b.waitForFinished(10000));
+    QVERIFY(!QDir(proc).entryList({QStringLiteral("*.lock")}, QDir::Files).isEmpty());
+    auto s = home.servicos();
+    classAmbiente c(s);
+    QVERIFY(c.Inicia(false, home.criaArquivo(QStringLiteral("spool/3/Nota.pdf"))));
+    QCOMPARE(QDir(proc).entryList({QStringLiteral("*.lock")}, QDir::Files).size(), 1);   // c's own
+    QCOMPARE(conteudo(copiaB), QByteArray("conteudo de B"));
+    QVERIFY(c.Captura(QString()));
+    QVERIFY(QFileInfo(c.arquivo()).absolutePath() != QFileInfo(copiaB).absolutePath());
 }
 
 void TstAmbiente::capturaDuasVezes()
@@ -231,9 +328,31 @@ void TstAmbiente::capturaDuasVezes()
     QVERIFY(!QFileInfo::exists(copia));
 }
 
-void TstAmbiente::capturaSemPastaPrograma()
+void TstAmbiente::capturaEmContaNova()
+{
+    // a fresh account: no XDG_DATA_HOME, and nothing yet below HOME/.local
+    TestHome home;
+    qputenv("XDG_DATA_HOME", QByteArray());
+    const QString pasta = QDir::toNativeSeparators(home.raiz() + QStringLiteral("/.local/share/VorlinPrinter/"));
+    QVERIFY(!QFileInfo::exists(home.raiz() + QStringLiteral("/.local")));
+    const QString entregue = home.criaArquivo(QStringLiteral("spool/job.pdf"), "corpo");
+    auto s = home.servicos();
+    classAmbiente amb(s);
+    QCOMPARE(amb.PathUser(), pasta);
+    QVERIFY(amb.Inicia(false, entregue));
+    QVERIFY(QFileInfo(pasta).isDir());
+
+    QVERIFY2(amb.Captura(QString()), qPrintable(amb.Erro()));
+    QVERIFY(amb.arquivo().startsWith(pasta + QStringLiteral("PROC")));
+    QCOMPARE(conteudo(amb.arquivo()), QByteArray("corpo"));
+}
+
+void TstAmbiente::capturaSemPermissao()
 {
     TestHome home;
+    QVERIFY(home.criaPastaPrograma());
+    // "PROC" taken by a file: no folder can be made there
+    home.criaArquivo(QStringLiteral("data/VorlinPrinter/PROC"), "nao e pasta");
     const QString entregue = home.criaArquivo(QStringLiteral("job.pdf"));
     auto s = home.servicos();
     classAmbiente amb(s);
@@ -241,7 +360,6 @@ void TstAmbiente::capturaSemPastaPrograma()
     QVERIFY(!amb.Captura(QString()));
     QCOMPARE(amb.Erro(), kCapturaFalhou);
     QCOMPARE(amb.arquivo(), entregue);
-    QVERIFY(!QFileInfo::exists(home.pastaPrograma()));
 }
 
 void TstAmbiente::backupComIdentificador()
@@ -320,13 +438,15 @@ void TstAmbiente::fimDaExecucao()
     QVERIFY(home.criaPastaPrograma());
     const QString entregue = home.criaArquivo(QStringLiteral("spool/job.pdf"));
     const QString arrastado = home.criaArquivo(QStringLiteral("Documentos/contrato.pdf"));
-    const QString copia = home.pastaPrograma() + QStringLiteral("PROC") + QDir::separator() + QStringLiteral("job.pdf");
+    QString copia;
     {
         auto s = home.servicos();
         classAmbiente amb(s);
         QVERIFY(amb.Inicia(false, entregue));
-        if (captura)
+        if (captura) {
             QVERIFY(amb.Captura(QString()));
+            copia = amb.arquivo();
+        }
         if (outroArquivo)
             amb.setArquivo(arrastado);
     }
@@ -354,6 +474,97 @@ void TstAmbiente::fimSemDocumentoNaoFalha()
         QVERIFY(amb.Inicia(false, entregue));
         QVERIFY(QFile::remove(entregue));
     }
+}
+
+void TstAmbiente::fimAposQuedaDoPortal_data()
+{
+    QTest::addColumn<bool>("portalFora");   // the last login or confirmation found no portal
+    QTest::addColumn<bool>("captura");
+    QTest::addColumn<QString>("feito");     // "salvo", "enviado" or nothing
+    QTest::addColumn<bool>("jaPendente");   // a document of the same name is kept already
+    QTest::addColumn<bool>("guarda");
+    QTest::newRow("portal fora") << true << false << QString() << false << true;
+    QTest::newRow("portal fora, nome repetido") << true << false << QString() << true << true;
+    QTest::newRow("portal fora depois da captura") << true << true << QString() << false << true;
+    QTest::newRow("portal fora, salvo") << true << false << QStringLiteral("salvo") << false << false;
+    QTest::newRow("portal fora, enviado") << true << true << QStringLiteral("enviado") << false << false;
+    // a refusal, or a login that worked and then the user gave the document up
+    QTest::newRow("portal respondeu") << false << false << QString() << false << false;
+    QTest::newRow("descartado apos login") << false << true << QString() << false << false;
+}
+
+void TstAmbiente::fimAposQuedaDoPortal()
+{
+    QFETCH(bool, portalFora);
+    QFETCH(bool, captura);
+    QFETCH(QString, feito);
+    QFETCH(bool, jaPendente);
+    QFETCH(bool, guarda);
+    TestHome home;
+    const QString entregue = home.criaArquivo(QStringLiteral("spool/Nota Fiscal.pdf"), "impresso");
+    const QString pendentes = home.pastaPrograma() + QStringLiteral("pendentes") + QDir::separator();
+    if (jaPendente)
+        home.criaArquivo(QStringLiteral("data/VorlinPrinter/pendentes/Nota Fiscal.pdf"), "anterior");
+    const QString esperado = pendentes + (jaPendente ? QStringLiteral("Nota Fiscal (2).pdf") : QStringLiteral("Nota Fiscal.pdf"));
+    QString documento;
+    {
+        auto s = home.servicos();
+        classAmbiente amb(s);
+        QVERIFY(amb.Inicia(false, entregue));
+        if (captura)
+            QVERIFY(amb.Captura(QString()));
+        documento = amb.arquivo();
+        amb.PortalInacessivel = portalFora;
+        if (feito == QLatin1String("salvo"))
+            QVERIFY(amb.SalvarPDF(home.raiz() + QStringLiteral("/salvo.pdf"), true));
+        else if (feito == QLatin1String("enviado"))
+            amb.setEnviado(true);
+
+        const QString guardado = amb.GuardaPendente();
+        QCOMPARE(guardado, guarda ? esperado : QString());
+        QCOMPARE(amb.GuardaPendente(), guardado);   // once only
+    }
+    QVERIFY(!QFileInfo::exists(documento));
+    QCOMPARE(conteudo(esperado), guarda ? QByteArray("impresso") : jaPendente ? QByteArray("anterior") : QByteArray("<ausente>"));
+    if (jaPendente)
+        QCOMPARE(conteudo(pendentes + QStringLiteral("Nota Fiscal.pdf")), QByteArray("anterior"));
+    // the printer's own file stays after a capture, as always
+    QCOMPARE(QFileInfo::exists(entregue), captura);
+}
+
+void TstAmbiente::vistasAntigas()
+{
+    TestHome home;
+    const QString temp = home.pastaPrograma() + QStringLiteral("temp") + QDir::separator();
+    const QDateTime inicio = QDateTime::currentDateTime();
+    // the program's clock two days on: the copies below are "old" by it unless said otherwise
+    home.relogio.define(inicio.addDays(2));
+    auto s = home.servicos();
+    auto outra = std::make_unique<classAmbiente>(s);
+    QVERIFY(outra->Inicia(false, home.criaArquivo(QStringLiteral("spool/1/a.pdf"))));
+
+    const QString antes = criaEm(temp + QStringLiteral("fileVRP0.pdf"), inicio.addDays(-1));
+    const QString depois = criaEm(temp + QStringLiteral("fileVRP1.pdf"), inicio.addSecs(60));   // the other copy may show it
+    const QString nova = criaEm(temp + QStringLiteral("fileVRP2.pdf"), inicio.addDays(2).addSecs(-3600));
+    const QString titulo = criaEm(temp + QStringLiteral("Balancete.pdf"), inicio.addDays(-3));
+    const QString outroTipo = criaEm(temp + QStringLiteral("fileVRP3.txt"), inicio.addDays(-3));
+    QVERIFY(!antes.isEmpty() && !depois.isEmpty() && !nova.isEmpty() && !titulo.isEmpty() && !outroTipo.isEmpty());
+
+    {
+        classAmbiente amb(s);
+        QVERIFY(amb.Inicia(false, home.criaArquivo(QStringLiteral("spool/2/b.pdf"))));
+        QVERIFY(!QFileInfo::exists(antes));
+        QVERIFY(QFileInfo::exists(depois));
+        QVERIFY(QFileInfo::exists(nova));
+    }
+    // the other copy ended: nothing running can show it any more
+    outra.reset();
+    classAmbiente amb(s);
+    QVERIFY(amb.Inicia(false, home.criaArquivo(QStringLiteral("spool/3/c.pdf"))));
+    QVERIFY(!QFileInfo::exists(depois));
+    QVERIFY(QFileInfo::exists(nova));
+    QVERIFY(QFileInfo::exists(titulo));
+    QVERIFY(QFileInfo::exists(outroTipo));
 }
 
 void TstAmbiente::tamanhoEm64Bits()

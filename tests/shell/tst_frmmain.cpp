@@ -77,6 +77,8 @@ private Q_SLOTS:
     void fechaOutrasJanelas_data();
     void fechaOutrasJanelas();
     void fimDaExecucaoAposCaptura();
+    void fimAposLoginFalho_data();
+    void fimAposLoginFalho();
     void fecharDuranteJanelaModalEsperaOLaco();
     void visualizarNumeraCopias();
     void visualizarComTitulo();
@@ -504,6 +506,47 @@ void TstFrmMain::fimDaExecucaoAposCaptura()
     QVERIFY(!QFile::exists(copia));
     QVERIFY(QFile::exists(b.documento));
     QVERIFY(b.home.ui.inesperadas.isEmpty());
+}
+
+void TstFrmMain::fimAposLoginFalho_data()
+{
+    QTest::addColumn<bool>("portalFora");
+    QTest::newRow("portal fora do ar") << true;
+    // kept as it was: a refused password and a user who gives up lose the printer's file
+    QTest::newRow("senha recusada") << false;
+}
+
+void TstFrmMain::fimAposLoginFalho()
+{
+    QFETCH(bool, portalFora);
+    FrmMainBancada b;
+    if (portalFora)
+        b.home.http.falha = plataforma::FalhaHttp{.tipo = plataforma::FalhaHttp::Tipo::Inalcancavel,
+                                                  .host = QStringLiteral("127.0.0.1:8765"), .detalhe = {}};
+    else
+        b.home.http.resposta = [](const QByteArray &) { return QByteArray("1\r\nSenha inv\xe1lida!"); };
+    // the user tries once, then gives up
+    b.login = [&b](frmLogin &) {
+        b.amb().Autentica(QStringLiteral("DEMO"), QStringLiteral("MARIA"), QStringLiteral("segredo"), 5);
+    };
+    QSignalSpy fim(b.janela.get(), &frmMain::encerrado);
+    b.home.ui.aceitaAvisos(true);
+    b.carrega();
+    QVERIFY(!b.janela->isVisible());
+    b.janela->Sair();
+    QVERIFY(!fim.isEmpty());
+
+    const QString guardado = b.home.pastaPrograma() + QStringLiteral("pendentes/Balancete Demo.pdf");
+    const QString aviso = QStringLiteral("O portal não pôde ser acessado e o documento não foi salvo, enviado nem "
+                                         "enfileirado.\r\nEle foi guardado em:\r\n") + guardado;
+    QVERIFY(!QFile::exists(b.documento));
+    QVERIFY(!b.perguntouSeSai());
+    QCOMPARE(b.home.ui.textos(), portalFora ? (QStringList{kSemServico, aviso}) : QStringList{kSemServico});
+    QCOMPARE(conteudo(guardado), portalFora ? QByteArrayLiteral("%PDF-1.4 balancete\n%%EOF\n") : QByteArray("<ausente>"));
+    if (portalFora) {
+        QCOMPARE(b.home.ui.caixas.last().caixa.icone, Icone::Informacao);
+        QCOMPARE(b.home.ui.caixas.last().caixa.titulo, QStringLiteral("Vorlin Printer"));
+    }
 }
 
 // "CloseNow" read while a modal window runs its own loop (a transfer in the middle of a send):

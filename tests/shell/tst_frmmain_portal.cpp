@@ -144,9 +144,10 @@ void TstFrmMainPortal::loginNaPartida()
     QCOMPARE(w.windowTitle(), QStringLiteral("Vorlin Printer [Maria Aparecida Souza]"));
     QCOMPARE(b.controle<QLabel>(QStringLiteral("IblEmpresa"))->text(), QStringLiteral("Escritório Modelo Contabilidade"));
     QVERIFY(!b.controle<QCheckBox>(QStringLiteral("chkLogOff"))->isHidden());
-    // the login captured the document
+    // the login captured the document, into this run's own folder in "PROC" under its own name
     const QString copia = b.amb().arquivo();
-    QCOMPARE(copia, b.home.pastaPrograma() + QStringLiteral("PROC/Balancete Demo.pdf"));
+    QVERIFY(copia.startsWith(b.home.pastaPrograma() + QStringLiteral("PROC/")));
+    QVERIFY(copia.endsWith(QStringLiteral("/Balancete Demo.pdf")));
     QVERIFY(QFile::exists(copia));
     QVERIFY(b.home.ui.caixas.isEmpty());
 }
