@@ -187,7 +187,9 @@ void frmMain::cmdEnviar_Click()
     passo("cmdEnviar_Click", [&] {
         bool atualiza = false;
         if (!amb().Sincroniza(atualiza, true)) {
-            avisa(amb().Erro(), plataforma::Icone::Informacao);
+            // a portal that could not be reached is a warning; its own refusals stay a notice
+            const bool semPortal = m_servicos.http.ultimaFalha().falhou();
+            avisa(amb().Erro(), semPortal ? plataforma::Icone::Exclamacao : plataforma::Icone::Informacao);
             return;
         }
         suEnviar();

@@ -124,9 +124,17 @@ bool PublicaArquivo::publica(classFtp &vFtp)
     vFtp.Mensagem(kTitulo, QStringLiteral("Arquivo Transmitido"));
 
     const portal::Partes registro = portal::Partes::linhas(m_ctx.pede(pedidoRegistro(remoto)));
+    const QString kProblemas = QStringLiteral("Problemas na criação do Registro de Transferência!");
+    // A request lost on the way (dropped, cut short, HTTP 500) is told as such: even a reply that
+    // begins with the marker may have lost identifiers. The upload stays on the FTP account, since
+    // the portal may have taken it all the same.
+    const plataforma::FalhaHttp transporte = m_ctx.url.UltimaFalha();
+    if (transporte.falhou()) {
+        m_ctx.erro = kProblemas + portal::kQuebraLinha.toString() + classURL::DescreveFalha(transporte);
+        return false;
+    }
     if (registro.exige(0) != m_ctx.sistema) {
-        m_ctx.erro = QStringLiteral("Problemas na criação do Registro de Transferência!") + portal::kQuebraLinha.toString()
-            + registro.exige(1);
+        m_ctx.erro = kProblemas + portal::kQuebraLinha.toString() + registro.exige(1);
         return false;
     }
     // From here on the file is on the portal; a later fault still ends as a failure.

@@ -92,6 +92,8 @@ private slots:
 
     void sincroniza_data();
     void sincroniza();
+    void sincronizaSemPortal_data();
+    void sincronizaSemPortal();
     void sincronizaCache();
     void clientesPorCarteira_data();
     void clientesPorCarteira();
@@ -568,8 +570,6 @@ void TstPortalCliente::sincroniza_data()
     QTest::newRow("cliente com dois campos") << QByteArray("Vorlin Printer|*+4|*+10>@%1|*+6") << normal << false
                                              << QStringLiteral("Não existem carteiras cadastradas!\r\nErro durante sincronização!")
                                              << true << velhasC << velhosCl << velhosU << true;
-    QTest::newRow("corpo truncado") << kDiretorio.left(60) << int(Modo::Truncado) << false << falhou << true
-                                    << velhasC << velhosCl << velhosU << true;
 }
 
 void TstPortalCliente::sincroniza()
@@ -606,6 +606,48 @@ void TstPortalCliente::sincroniza()
     QCOMPARE(emTexto(diretorio.Clientes(0)), clientes);
     QCOMPARE(emTexto(diretorio.Usuarios()), usuarios);
     QCOMPARE(b.home.fso.leBytes(cache), cacheGravado ? resposta : QByteArray("velho"));
+}
+
+void TstPortalCliente::sincronizaSemPortal_data()
+{
+    QTest::addColumn<int>("status");   // 0: nothing listens at the portal's address
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<QString>("causa");
+    QTest::newRow("portal parado") << 0 << int(Modo::Normal) << QStringLiteral("Não foi possível conectar ao portal (%1)");
+    QTest::newRow("erro HTTP 500") << 500 << int(Modo::Normal) << QStringLiteral("O portal (%1) respondeu com o erro HTTP 500");
+    QTest::newRow("corpo truncado") << 200 << int(Modo::Truncado) << QStringLiteral("A conexão com o portal (%1) foi interrompida");
+}
+
+void TstPortalCliente::sincronizaSemPortal()
+{
+    QFETCH(int, status);
+    QFETCH(int, modo);
+    QFETCH(QString, causa);
+
+    BancadaPortal b;
+    b.estado.lngID_Contador = 12;
+    portal::Diretorio diretorio(b.ctx);
+    b.servidor.responde(kDiretorio);
+    bool atualiza = false;
+    QVERIFY(diretorio.Sincroniza(atualiza, true));
+    const QString cache = b.home.pastaPrograma() + QStringLiteral("c12sinc.rtx");
+
+    QByteArray host = b.servidor.base().mid(7);
+    host.chop(1);
+    if (status == 0) {
+        host = "127.0.0.1:" + QByteArray::number(ServidorRoteirizado::portaFechada());
+        b.home.config->grava(QStringLiteral("Config"), QStringLiteral("URLBase"), QStringLiteral("http://%1/").arg(QString::fromLatin1(host)));
+    } else {
+        b.servidor.responde(kDiretorio.left(60), status, Modo(modo));
+    }
+    b.erro = QStringLiteral("antes");   // an earlier failure's text
+    QVERIFY(!diretorio.Sincroniza(atualiza, true));
+    // the cause alone, never what an earlier call left behind; tables and cache as they were
+    QVERIFY2(b.erro.startsWith(causa.arg(QString::fromLatin1(host))), qPrintable(b.erro));
+    QVERIFY2(b.erro.endsWith(QStringLiteral("\r\nErro durante sincronização!")) && !b.erro.contains(QStringLiteral("antes")),
+             qPrintable(b.erro));
+    QCOMPARE(emTexto(diretorio.Carteiras()), (QStringList{QStringLiteral("1|Norte"), QStringLiteral("2|Sul")}));
+    QCOMPARE(b.home.fso.leBytes(cache), kDiretorio);
 }
 
 void TstPortalCliente::sincronizaCache()

@@ -1,5 +1,5 @@
 // The main window's portal commands against scripted portal replies: the storage text and its
-// rounding, the tips, "Enviar" up to the storage check, and "Consultar".
+// rounding, the tips, "Enviar" up to the storage check (and with the portal stopped), and "Consultar".
 #include "tst_frmmain_bancada.h"
 #include "platform/Ansi.h"
 
@@ -84,6 +84,7 @@ private Q_SLOTS:
     void espacoSemDocumento();
     void enviar_data();
     void enviar();
+    void enviarSemPortal();
     void sincronizaSoNoEnviar_data();
     void sincronizaSoNoEnviar();
     void dica_data();
@@ -234,6 +235,33 @@ void TstFrmMainPainel::enviar()
     QCOMPARE(b.controle<QLabel>(QStringLiteral("iblDicaTitulo"))->text(), QStringLiteral("Espaços no Vorlin"));
     QVERIFY(textoDica(b).startsWith(QStringLiteral("\r\nTotal: ")));
     QCOMPARE(textoDica(b), w.Ajuda[10].texto);
+}
+
+void TstFrmMainPainel::enviarSemPortal()
+{
+    FrmMainBancada b;
+    b.carrega();
+    b.amb().InternetOk = true;
+    // a first "Enviar" leaves the directory's own note ("no users") behind in Erro
+    rotas(b, {{"printer/sincroniza.asp", kSincronizaVazio}, {"printer/espaco_b.asp", espaco(4096, 0)}});
+    b.controle<QToolButton>(QStringLiteral("cmdEnviar"))->click();
+    QCOMPARE(b.publicacoesAbertas, 1);
+    QVERIFY(!b.amb().Erro().isEmpty());
+
+    // then the portal stops
+    b.home.http.falha.tipo = plataforma::FalhaHttp::Tipo::Inalcancavel;
+    b.home.http.falha.host = QStringLiteral("127.0.0.1:8765");
+    rotas(b, {});
+    b.home.ui.responde(Resposta::Ok);
+    b.controle<QToolButton>(QStringLiteral("cmdEnviar"))->click();
+
+    QCOMPARE(b.publicacoesAbertas, 1);
+    QCOMPARE(b.home.ui.caixas.size(), 1);
+    const plataforma::Caixa &caixa = b.home.ui.caixas.last().caixa;
+    QCOMPARE(caixa.texto, QStringLiteral("Não foi possível conectar ao portal (127.0.0.1:8765).\r\nErro durante sincronização!"));
+    QCOMPARE(caixa.icone, Icone::Exclamacao);
+    QCOMPARE(caixa.titulo, QStringLiteral("Vorlin Printer"));
+    QVERIFY(b.home.ui.inesperadas.isEmpty());
 }
 
 void TstFrmMainPainel::sincronizaSoNoEnviar_data()

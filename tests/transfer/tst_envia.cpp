@@ -108,6 +108,8 @@ private slots:
     void pedidoRegistro();
     void respostaRegistro_data();
     void respostaRegistro();
+    void registroPerdidoNoCaminho_data();
+    void registroPerdidoNoCaminho();
     void avisosEmOrdem();
     void situacaoDoAviso_data();
     void situacaoDoAviso();
@@ -270,6 +272,51 @@ void TstEnvia::respostaRegistro()
     QVERIFY(!QFile::exists(b.ambiente.PathUser() + QStringLiteral("PROC")));
     QCOMPARE(b.ambiente.arquivo(), b.documento);
     QVERIFY(b.home.ui.caixas.isEmpty());
+}
+
+void TstEnvia::registroPerdidoNoCaminho_data()
+{
+    using Tipo = plataforma::FalhaHttp::Tipo;
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("corpo");
+    QTest::addColumn<QString>("causa");
+
+    const QString host = QStringLiteral("127.0.0.1:8765");
+    QTest::newRow("erro HTTP 500 com pagina") << int(Tipo::Status) << 500
+                                             << QStringLiteral("<html><body>500 - Erro interno</body></html>")
+                                             << QStringLiteral("O portal (%1) respondeu com o erro HTTP 500.").arg(host);
+    QTest::newRow("portal fora do ar") << int(Tipo::Inalcancavel) << 0 << QString()
+                                       << QStringLiteral("Não foi possível conectar ao portal (%1).").arg(host);
+    // the marker came, the identifiers may not have: nothing is taken from a reply cut short
+    QTest::newRow("conexao cai no meio") << int(Tipo::Interrompida) << 200 << linhas({kSistema, QStringLiteral("10")})
+                                         << QStringLiteral("A conexão com o portal (%1) foi interrompida.").arg(host);
+}
+
+void TstEnvia::registroPerdidoNoCaminho()
+{
+    QFETCH(int, tipo);
+    QFETCH(int, status);
+    QFETCH(QString, corpo);
+    QFETCH(QString, causa);
+
+    Bancada b;
+    b.ambiente.Enviar.Avisar(false, std::nullopt, true);
+    b.registro = corpo;
+    b.home.http.falha.tipo = static_cast<plataforma::FalhaHttp::Tipo>(tipo);
+    b.home.http.falha.status = status;
+    b.home.http.falha.host = QStringLiteral("127.0.0.1:8765");
+    b.ambiente.Envia(b.vFtp);
+
+    QVERIFY(!b.ambiente.Enviado());
+    // the old text stays the first lines; the cause follows
+    QCOMPARE(b.ambiente.Erro(), QStringLiteral("Erro\r\nProblemas na criação do Registro de Transferência!\r\n") + causa);
+    QCOMPARE(b.ambiente.LastIds, QString());
+    QCOMPARE(b.backups(), QStringList());
+    QCOMPARE(b.janela.linhas.last(), kVermelha);
+    // the upload went through and is not taken back
+    QCOMPARE(b.home.ftp.recebidos, kConteudo);
+    QCOMPARE(b.home.http.urls.size(), 1);
 }
 
 void TstEnvia::avisosEmOrdem()

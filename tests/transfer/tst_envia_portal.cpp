@@ -1,7 +1,8 @@
 // The publish pipeline end to end against the local portal (HTTP and FTP, one fresh portal for this
 // file): a captured document published for two client companies arrives byte for byte under each
 // record, shows in the history, is backed up per record and announced in the portal's outbox; and
-// the failures of the FTP login, of a full disk and of a registration the portal refuses.
+// the failures of the FTP login, of a full disk, of a registration lost on the way (HTTP 500, a
+// dropped connection) and of one the portal refuses.
 #include "EscritorioLogado.h"
 #include "platform/Ansi.h"
 #include "platform/CurlFtp.h"
@@ -261,6 +262,13 @@ void TstEnviaPortal::falhas_data()
     const QString naoTransmitiu = QStringLiteral("Erro\r\nNão foi possível transmitir o arquivo!");
     QTest::newRow("login ftp recusado") << QStringLiteral("ftp_refuse_login") << QString() << naoTransmitiu << false;
     QTest::newRow("disco cheio") << QStringLiteral("disk_full") << QString() << naoTransmitiu << false;
+    const QString problemas = QStringLiteral("Erro\r\nProblemas na criação do Registro de Transferência!\r\n");
+    QTest::newRow("registro com erro HTTP 500")
+        << QStringLiteral("http500") << QString() << problemas + QStringLiteral("O portal (%host) respondeu com o erro HTTP 500.")
+        << true;
+    QTest::newRow("conexao do registro cai")
+        << QStringLiteral("drop") << QString() << problemas + QStringLiteral("A conexão com o portal (%host) foi interrompida.")
+        << true;
     QTest::newRow("registro recusado")
         << QString() << QStringLiteral("999|0|0|0|0|")
         << QStringLiteral("Erro\r\nProblemas na criação do Registro de Transferência!\r\nPasta não encontrada!") << true;
@@ -288,7 +296,8 @@ void TstEnviaPortal::falhas()
     a.Envia(vFtp);
 
     QVERIFY(!a.Enviado());
-    QCOMPARE(a.Erro(), erro);
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(m_portal->portaHttp());
+    QCOMPARE(a.Erro(), QString(erro).replace(QStringLiteral("%host"), host));
     QCOMPARE(a.LastIds, lastIdsAntes);
     QCOMPARE(janela.linhas.last(), kVermelha);
     // the upload is not taken back when the registration fails; nothing else happened
