@@ -75,6 +75,7 @@ int main(int argc, char *argv[])
     QApplication app(argcQt, argv);
     // The main window decides when the program ends (it may stay hidden until its first exit check).
     QApplication::setQuitOnLastWindowClosed(false);
+    plataforma::WidgetUi::instalaTraducoesQt(app);
 
     plataforma::SettingsStore config(QStringLiteral("Vorlin Printer"));
     plataforma::FileService fso;

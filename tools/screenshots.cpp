@@ -6,6 +6,7 @@
 #include "TestHome.h"
 #include "history/frmConsulta.h"
 #include "platform/Ansi.h"
+#include "platform/WidgetUi.h"
 #include "portal/frmLogin.h"
 #include "publication/SeletorData.h"
 #include "publication/frmInform.h"
@@ -27,7 +28,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QToolButton>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QDateTime>
@@ -289,6 +293,71 @@ QPixmap principalDica(Ambiente &amb)
     return principal(amb, [](frmMain &j) { aponta(j, "picDica", QEvent::MouseMove); });
 }
 
+// A box as the program shows it, drawn on its own.
+QPixmap desenhaCaixa(const plataforma::Caixa &caixa)
+{
+    const std::unique_ptr<QMessageBox> box = plataforma::WidgetUi::montaCaixa(caixa);
+    box->show();
+    QCoreApplication::processEvents();
+    const QPixmap px = comMoldura(*box);
+    box->hide();
+    return px;
+}
+
+// The last box a command of the main window showed.
+QPixmap caixaDoComando(Ambiente &amb, const char *botao, const std::function<void()> &antes = {})
+{
+    amb.home.ui.aceitaAvisos(true);
+    principal(amb, [&](frmMain &j) {
+        if (antes)
+            antes();
+        j.findChild<QToolButton *>(QString::fromLatin1(botao))->click();
+    });
+    return amb.home.ui.caixas.isEmpty() ? QPixmap() : desenhaCaixa(amb.home.ui.caixas.last().caixa);
+}
+
+// "Visualizar" and "Consultar" on a desktop with no PDF viewer and no web browser.
+QPixmap semVisualizador(Ambiente &amb)
+{
+    amb.home.ui.abrirFunciona = false;
+    return caixaDoComando(amb, "cmdVisualiza");
+}
+
+QPixmap semNavegador(Ambiente &amb)
+{
+    amb.home.ui.abrirFunciona = false;
+    return caixaDoComando(amb, "cmdConsulta");
+}
+
+// "Enviar" once the portal has stopped.
+QPixmap semPortal(Ambiente &amb)
+{
+    return caixaDoComando(amb, "cmdEnviar", [&amb] {
+        amb.home.http.falha.tipo = plataforma::FalhaHttp::Tipo::Inalcancavel;
+        amb.home.http.falha.host = QStringLiteral("127.0.0.1:8765");
+        amb.home.http.resposta = [](const QByteArray &) { return QByteArray(); };
+    });
+}
+
+// "Gerar PDF": the save dialog in Portuguese, with the document's name, in the documents folder.
+QPixmap salvar(Ambiente &amb)
+{
+    QDir(amb.raiz()).mkpath(QStringLiteral("Documentos"));
+    amb.home.criaArquivo(QStringLiteral("config/user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n");
+    amb.home.ui.cancelaSalvar();
+    amb.home.ui.aceitaAvisos(true);
+    principal(amb, [](frmMain &j) { j.findChild<QToolButton *>(QStringLiteral("cmdGerar"))->click(); });
+    if (amb.home.ui.dialogosSalvar.isEmpty())
+        return {};
+    const std::unique_ptr<QFileDialog> dlg = plataforma::WidgetUi::montaDialogoSalvar(amb.home.ui.dialogosSalvar.last());
+    dlg->resize(720, 440);
+    dlg->show();
+    QCoreApplication::processEvents();
+    const QPixmap px = comMoldura(*dlg);
+    dlg->hide();
+    return px;
+}
+
 QPixmap login(Ambiente &amb)
 {
     classAmbiente ambiente(amb.servicos);
@@ -450,6 +519,10 @@ const Caso kCasos[] = {
     {"transferencia", transferencia},
     {"consulta", consulta},
     {"multiplos", multiplos},
+    {"salvar", salvar},
+    {"sem-visualizador", semVisualizador},
+    {"sem-navegador", semNavegador},
+    {"sem-portal", semPortal},
 };
 
 } // namespace
@@ -459,6 +532,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    plataforma::WidgetUi::instalaTraducoesQt(app);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
         std::fputs("usage: vorlin-screenshots <output folder> [window name...]\n", stderr);

@@ -7,6 +7,7 @@
 #include "history/ModeloConsulta.h"
 #include "history/frmConsulta_celulas.h"
 #include "platform/ErrorCodes.h"
+#include "shell/ModFuncs.h"
 #include "shell/TipoDocumento.h"
 #include "shell/classAmbiente.h"
 
@@ -163,7 +164,13 @@ void frmConsulta::suVizualisar(const QString &id, const QString &nome)
     });
 
     passo(proc, [&] {
-        if (alvo.isEmpty() || !m_ambiente.servicos().ui.abreDocumento(alvo))
+        if (alvo.isEmpty())
             throw ErroPrograma(CodigoErro::ArquivoNaoEncontrado);
+        if (m_ambiente.servicos().ui.abreDocumento(alvo))
+            return;
+        // the copy is there: what is missing is a program to show it
+        if (!fso.arquivoExiste(alvo))
+            throw ErroPrograma(CodigoErro::ArquivoNaoEncontrado);
+        m_funcs.AvisaSemPrograma(m_ambiente.Sistema(), alvo);
     });
 }

@@ -20,12 +20,14 @@ struct Caixa {
     Botoes botoes = Botoes::Ok;
     Resposta padrao = Resposta::Ok;   // default button
     bool direitaParaEsquerda = false; // right-aligned, right-to-left reading
+    bool selecionavel = false;        // the text can be selected and copied (a path, an address)
 };
 
 struct DialogoSalvar {
     QString titulo;
     QString filtro;    // "Description|*.ext" as the program writes it
     QString nomeProposto;
+    QString pasta;     // where the dialog opens; the process's working folder when empty
 };
 
 struct ResultadoSalvar {
@@ -47,7 +49,8 @@ public:
     virtual void cedeVez(Vez vez = Vez::Tudo) = 0;
     virtual void espera(int milissegundos) = 0;
 
-    // Shell "open" on a file: the associated application shows it; we never wait for it.
+    // Shell "open" on a file: the associated application shows it; we never wait for it. False
+    // when no program could be found or started for it (no PDF viewer, no web browser).
     virtual bool abreDocumento(const QString &caminho) = 0;
     virtual bool abreEndereco(const QString &url) = 0;
     virtual bool iniciaProcesso(const QString &programa, const QStringList &argumentos) = 0;

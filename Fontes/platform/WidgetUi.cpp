@@ -4,11 +4,20 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
+
+#include <memory>
 
 namespace plataforma {
 
@@ -58,10 +67,11 @@ WidgetUi::WidgetUi(std::function<qint64()> relogioMs) : m_relogioMs(std::move(re
     m_ultimaVezMs = agoraMs();
 }
 
-Resposta WidgetUi::mensagem(const Caixa &caixa)
+std::unique_ptr<QMessageBox> WidgetUi::montaCaixa(const Caixa &caixa)
 {
-    QMessageBox box(iconeQt(caixa.icone), caixa.titulo, caixa.texto, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    auto caixaQt = std::make_unique<QMessageBox>(iconeQt(caixa.icone), caixa.titulo, caixa.texto, QMessageBox::NoButton,
+                                                 QApplication::activeWindow());
+    QMessageBox &box = *caixaQt;
     switch (caixa.botoes) {
     case Botoes::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case Botoes::SimNao: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
@@ -78,6 +88,15 @@ Resposta WidgetUi::mensagem(const Caixa &caixa)
     box.setDefaultButton(botaoQt(caixa.padrao));
     if (caixa.direitaParaEsquerda)
         box.setLayoutDirection(Qt::RightToLeft);
+    if (caixa.selecionavel)
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return caixaQt;
+}
+
+Resposta WidgetUi::mensagem(const Caixa &caixa)
+{
+    const std::unique_ptr<QMessageBox> montada = montaCaixa(caixa);
+    QMessageBox &box = *montada;
     // Message boxes must show the normal pointer even while a busy cursor is set.
     const bool ocupado = m_ocupado > 0;
     if (ocupado)
@@ -93,14 +112,22 @@ Resposta WidgetUi::mensagem(const Caixa &caixa)
     }
 }
 
+std::unique_ptr<QFileDialog> WidgetUi::montaDialogoSalvar(const DialogoSalvar &dialogo)
+{
+    auto dlg = std::make_unique<QFileDialog>(QApplication::activeWindow(), dialogo.titulo, dialogo.pasta,
+                                             filtroQt(dialogo.filtro));
+    dlg->setAcceptMode(QFileDialog::AcceptSave);
+    dlg->setFileMode(QFileDialog::AnyFile);
+    // The program asks about replacing an existing file itself.
+    dlg->setOption(QFileDialog::DontConfirmOverwrite, true);
+    dlg->selectFile(dialogo.nomeProposto);
+    return dlg;
+}
+
 ResultadoSalvar WidgetUi::salvarArquivo(const DialogoSalvar &dialogo)
 {
-    QFileDialog dlg(QApplication::activeWindow(), dialogo.titulo, QString(), filtroQt(dialogo.filtro));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setFileMode(QFileDialog::AnyFile);
-    // The program asks about replacing an existing file itself.
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dlg.selectFile(dialogo.nomeProposto);
+    const std::unique_ptr<QFileDialog> montado = montaDialogoSalvar(dialogo);
+    QFileDialog &dlg = *montado;
     ResultadoSalvar resultado;
     if (dlg.exec() != QDialog::Accepted) {
         resultado.cancelado = true;
@@ -109,6 +136,18 @@ ResultadoSalvar WidgetUi::salvarArquivo(const DialogoSalvar &dialogo)
     const QStringList escolhidos = dlg.selectedFiles();
     resultado.caminho = escolhidos.isEmpty() ? QString() : QDir::toNativeSeparators(escolhidos.first());
     return resultado;
+}
+
+QTranslator *WidgetUi::instalaTraducoesQt(QCoreApplication &app)
+{
+    // Qt's own texts (file dialog, standard buttons, context menus) in Brazilian Portuguese, from
+    // the system's Qt translations; without them those stay in English.
+    auto traducao = std::make_unique<QTranslator>(&app);
+    if (!traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(traducao.get()))
+        return nullptr;
+    return traducao.release();
 }
 
 void WidgetUi::cursorOcupado(bool ocupado)
@@ -147,12 +186,49 @@ void WidgetUi::espera(int milissegundos)
 
 bool WidgetUi::abreDocumento(const QString &caminho)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+    return abreNoSistema(caminho, QUrl::fromLocalFile(caminho));
 }
 
 bool WidgetUi::abreEndereco(const QString &url)
 {
-    return QDesktopServices::openUrl(QUrl(url));
+    return abreNoSistema(url, QUrl(url));
+}
+
+bool WidgetUi::abreNoSistema(const QString &alvo, const QUrl &url)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Qt hands the address to xdg-open and reports success as soon as xdg-open starts, even when
+    // xdg-open then finds no program for it. So xdg-open runs detached (a viewer outlives us),
+    // through a shell that writes its exit status into a folder of ours; a quick non-zero status
+    // is "no program". The folder goes away when we stop watching, so a late status lands nowhere.
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    QTemporaryDir pasta;
+    if (!xdgOpen.isEmpty() && pasta.isValid()) {
+        const QString fim = pasta.filePath(QStringLiteral("fim"));
+        const QString roteiro = QStringLiteral(
+            "\"$1\" \"$2\"; s=$?; { [ -d \"$3\" ] && echo $s > \"$3/fim.tmp\" && mv \"$3/fim.tmp\" \"$3/fim\"; } 2>/dev/null");
+        if (!QProcess::startDetached(QStringLiteral("/bin/sh"),
+                                     {QStringLiteral("-c"), roteiro, QStringLiteral("sh"), xdgOpen, alvo, pasta.path()}))
+            return false;
+        cursorOcupado(true);
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!QFileInfo::exists(fim) && relogio.elapsed() < m_esperaAbrirMs) {
+            QEventLoop laco;
+            QTimer::singleShot(25, &laco, &QEventLoop::quit);
+            laco.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        cursorOcupado(false);
+        m_ultimaVezMs = agoraMs();
+        QFile arquivo(fim);
+        if (!arquivo.open(QIODevice::ReadOnly))
+            return true;   // still running: the program it started is showing the file
+        return arquivo.readAll().trimmed() == "0";
+    }
+#else
+    Q_UNUSED(alvo)
+#endif
+    return QDesktopServices::openUrl(url);
 }
 
 bool WidgetUi::iniciaProcesso(const QString &programa, const QStringList &argumentos)

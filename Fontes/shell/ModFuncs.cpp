@@ -6,10 +6,25 @@
 #include "shell/ErroLog.h"
 #include "shell/classAmbiente.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 using plataforma::Botoes;
 using plataforma::Caixa;
 using plataforma::Icone;
 using plataforma::Resposta;
+
+namespace {
+
+// The user's documents folder (XDG_DOCUMENTS_DIR on Linux), or the home folder when it is missing.
+QString pastaDocumentos()
+{
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documentos.isEmpty() && QDir(documentos).exists() ? documentos : QDir::homePath();
+}
+
+} // namespace
 
 ModFuncs::ModFuncs(plataforma::Servicos &servicos) : m_servicos(servicos) {}
 
@@ -76,7 +91,9 @@ void ModFuncs::SalvarComo(classAmbiente &ambiente, const QString &nomeProposto)
             plataforma::DialogoSalvar dialogo;
             dialogo.titulo = ambiente.Sistema() + QStringLiteral(" - Salvar PDF gerado como");
             dialogo.filtro = QStringLiteral("Arquivos Adobe PDF|*.pdf");
-            dialogo.nomeProposto = nomeProposto;
+            // without a proposal of the caller's, the document's own name, in the user's documents
+            dialogo.nomeProposto = nomeProposto.isEmpty() ? plataforma::nomeArquivo(ambiente.arquivo()) : nomeProposto;
+            dialogo.pasta = pastaDocumentos();
             const plataforma::ResultadoSalvar escolha = ui.salvarArquivo(dialogo);
             if (escolha.cancelado)
                 throw plataforma::ErroPrograma(plataforma::CodigoErro::DialogoCancelado);
@@ -111,6 +128,32 @@ void ModFuncs::SalvarComo(classAmbiente &ambiente, const QString &nomeProposto)
     } catch (...) {
         mostra(QStringLiteral("Erro inexperado ao gerar arquivo!"), Icone::Exclamacao, Botoes::Ok);
     }
+}
+
+void ModFuncs::AvisaSemPrograma(const QString &sistema, const QString &caminho)
+{
+    const QString tipo = QFileInfo(caminho).suffix().toUpper();
+    Caixa caixa;
+    caixa.texto = (tipo.isEmpty() ? QStringLiteral("Não foi encontrado um programa para abrir este arquivo.")
+                                  : QStringLiteral("Não foi encontrado um programa para abrir arquivos %1.").arg(tipo))
+        + QStringLiteral("\r\nInstale um visualizador ou abra o arquivo por outro programa:\r\n\r\n")
+        + QDir::toNativeSeparators(caminho);
+    caixa.titulo = sistema;
+    caixa.icone = Icone::Exclamacao;
+    caixa.selecionavel = true;
+    m_servicos.ui.mensagem(caixa);
+}
+
+void ModFuncs::AvisaSemNavegador(const QString &sistema, const QString &endereco)
+{
+    Caixa caixa;
+    caixa.texto = QStringLiteral("Não foi encontrado um navegador de internet para abrir a página.\r\n"
+                                 "Copie o endereço abaixo e abra-o no seu navegador:\r\n\r\n")
+        + endereco;
+    caixa.titulo = sistema;
+    caixa.icone = Icone::Exclamacao;
+    caixa.selecionavel = true;
+    m_servicos.ui.mensagem(caixa);
 }
 
 bool ModFuncs::Passo(const QString &modulo, const QString &procedimento, const std::function<void()> &passo)

@@ -64,8 +64,12 @@ void frmMain::suVizualisar()
     });
 
     passo(proc, [&] {
-        if (!m_servicos.ui.abreDocumento(alvo))
+        if (m_servicos.ui.abreDocumento(alvo))
+            return;
+        // the copy is there: what is missing is a program to show it
+        if (!fso.arquivoExiste(alvo))
             throw ErroPrograma(CodigoErro::ArquivoNaoEncontrado);
+        m_funcs.AvisaSemPrograma(amb().Sistema(), alvo);
     });
 }
 
@@ -204,14 +208,14 @@ void frmMain::cmdSalvaEnvia_Click()
 
 void frmMain::cmdConsulta_Click()
 {
-    // The program does not wait for the browser. One that cannot start is reported like any
-    // failure (box and log) and the window goes on.
+    // The program does not wait for the browser. When none can be started the user gets the
+    // address to open by hand, and the window goes on.
     passo("cmdConsulta_Click", [&] {
         const classAmbiente &a = amb();
         const QString endereco = a.URLBase() + QStringLiteral("printer/relatorio.asp?asp_contador=")
             + QString::number(a.lngID_Contador) + QStringLiteral("&asp_id_admin=") + QString::number(a.lngAdmin);
         if (!m_servicos.ui.abreEndereco(endereco))
-            throw ErroPrograma(CodigoErro::ArquivoNaoEncontrado);
+            m_funcs.AvisaSemNavegador(a.Sistema(), endereco);
     });
 }
 

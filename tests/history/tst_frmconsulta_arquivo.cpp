@@ -46,6 +46,8 @@ private Q_SLOTS:
     void duploClique();
     void linhaVaziaNaoFazNada();
     void segundaVisualizacaoSobrescreve();
+    void semProgramaParaAbrir_data();
+    void semProgramaParaAbrir();
     void visualizacaoQueFalha_data();
     void visualizacaoQueFalha();
     void tipoProibidoSoSeSalva_data();
@@ -182,6 +184,44 @@ void TstFrmConsultaArquivo::segundaVisualizacaoSobrescreve()
     QVERIFY(b.home.ui.caixas.isEmpty());
 }
 
+// No program for the file's type: said in plain words with the path of the copy, not reported
+// as a file that was not found.
+void TstFrmConsultaArquivo::semProgramaParaAbrir_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("primeiraLinha");
+    QTest::newRow("pdf") << QStringLiteral("das.pdf") << QStringLiteral("Não foi encontrado um programa para abrir arquivos PDF.");
+    QTest::newRow("planilha") << QStringLiteral("folha.xlsx")
+                              << QStringLiteral("Não foi encontrado um programa para abrir arquivos XLSX.");
+    QTest::newRow("sem extensao") << QStringLiteral("LEIAME")
+                                  << QStringLiteral("Não foi encontrado um programa para abrir este arquivo.");
+}
+
+void TstFrmConsultaArquivo::semProgramaParaAbrir()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, primeiraLinha);
+
+    FrmConsultaBancada b;
+    b.criaCopia(kId, "copia");
+    b.home.ui.abrirFunciona = false;
+    b.home.ui.responde(plataforma::Resposta::Ok);
+    b.abre();
+    const qsizetype antes = b.home.ui.caixas.size();
+    b.janela->suVizualisar(kId, nome);
+
+    QVERIFY(!b.relatado(QStringLiteral("suVizualisar")));
+    QCOMPARE(b.home.ui.documentosAbertos, QStringList{b.visualizacao(nome)});
+    QCOMPARE(b.home.ui.caixas.size(), antes + 1);
+    const plataforma::Caixa &caixa = b.home.ui.caixas.last().caixa;
+    QCOMPARE(caixa.texto, primeiraLinha + QStringLiteral("\r\nInstale um visualizador ou abra o arquivo por outro programa:\r\n\r\n")
+                              + b.visualizacao(nome));
+    QCOMPARE(caixa.icone, plataforma::Icone::Exclamacao);
+    QVERIFY(caixa.selecionavel);
+    QCOMPARE(conteudoDe(b.visualizacao(nome)), QByteArray("copia"));
+    QVERIFY(b.home.ui.inesperadas.isEmpty());
+}
+
 void TstFrmConsultaArquivo::visualizacaoQueFalha_data()
 {
     QTest::addColumn<QString>("nome");
@@ -191,7 +231,6 @@ void TstFrmConsultaArquivo::visualizacaoQueFalha_data()
     QTest::newRow("nome que sobe de pasta") << QStringLiteral("../fora.pdf") << true << QStringList{};
     QTest::newRow("nome com barra") << QStringLiteral("sub/fora.pdf") << true << QStringList{};
     QTest::newRow("nome com quebra de linha") << QStringLiteral("a\r\nb.pdf") << true << QStringList{};
-    QTest::newRow("shell nao abre") << QStringLiteral("das.pdf") << false << QStringList{QStringLiteral("temp/das.pdf")};
 }
 
 void TstFrmConsultaArquivo::visualizacaoQueFalha()

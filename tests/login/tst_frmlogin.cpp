@@ -540,7 +540,8 @@ void TstFrmLogin::gerarPdf()
     QTest::mouseClick(b.controle<QToolButton>("cmdSalvar"), Qt::LeftButton);
 
     QCOMPARE(b.home.ui.textos(), QStringList{kSalvo});
-    QCOMPARE(b.home.ui.dialogosSalvar.value(0).nomeProposto, QString());
+    // the dialog offers the document's own name
+    QCOMPARE(b.home.ui.dialogosSalvar.value(0).nomeProposto, QStringLiteral("Balancete.pdf"));
     QFile salvo(destino);
     QVERIFY(salvo.open(QIODevice::ReadOnly));
     QCOMPARE(salvo.readAll(), kDocumento);

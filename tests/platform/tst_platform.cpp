@@ -1,10 +1,11 @@
 // Platform adapters: the Windows-1252 codec, the settings store shared by running copies, the
-// file service's copy rules.
+// file service's copy rules, the yields and the shell "open" that knows when no program was found.
 #include "TestHome.h"
 #include "platform/Ansi.h"
 #include "platform/SettingsStore.h"
 #include "platform/WidgetUi.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
@@ -26,6 +27,9 @@ private Q_SLOTS:
     void configGrandeDoUsuarioAfastada();
     void copiaRespeitaSobrescrever();
     void cedeVezPorTempo();
+    void traducoesDoQt();
+    void abreComXdgOpen_data();
+    void abreComXdgOpen();
     void mesmoValorNaoReescreve();
 };
 
@@ -189,6 +193,69 @@ void TstPlatform::cedeVezPorTempo()
     QCOMPARE(rodou, 3);
 }
 
+// Qt's own texts (the save dialog's labels and buttons) come in Brazilian Portuguese.
+void TstPlatform::traducoesDoQt()
+{
+    const char *const rotulo = "File &name:";
+    QCOMPARE(QCoreApplication::translate("QFileDialog", rotulo), QString::fromLatin1(rotulo));
+    QTranslator *traducao = plataforma::WidgetUi::instalaTraducoesQt(*QCoreApplication::instance());
+    QVERIFY2(traducao, "qtbase_pt_BR.qm not found (qt6-translations-l10n)");
+    const QString traduzido = QCoreApplication::translate("QFileDialog", rotulo);
+    const QString salvar = QCoreApplication::translate("QPlatformTheme", "Save");
+    QCoreApplication::removeTranslator(traducao);
+    delete traducao;
+    QCOMPARE(traduzido, QStringLiteral("&Nome do arquivo:"));
+    QCOMPARE(salvar, QStringLiteral("Salvar"));
+}
+
+// xdg-open stands in for the desktop: its quick "no program" (exit 3) is a failure, a viewer it
+// keeps running is a success, and it gets the path or address exactly.
+void TstPlatform::abreComXdgOpen_data()
+{
+    QTest::addColumn<QString>("xdgOpen");   // the stand-in's body
+    QTest::addColumn<bool>("abre");
+    QTest::newRow("nenhum programa") << QStringLiteral("exit 3") << false;
+    QTest::newRow("programa abre e volta") << QStringLiteral("exit 0") << true;
+    QTest::newRow("programa falha") << QStringLiteral("exit 4") << false;
+    QTest::newRow("visualizador continua aberto") << QStringLiteral("sleep 2") << true;
+}
+
+void TstPlatform::abreComXdgOpen()
+{
+    QFETCH(QString, xdgOpen);
+    QFETCH(bool, abre);
+#if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
+    QSKIP("xdg-open is the opener on free desktops only");
+#endif
+    TestHome home;
+    const QString bin = home.raiz() + QStringLiteral("/bin");
+    QVERIFY(QDir().mkpath(bin));
+    const QString recebido = home.raiz() + QStringLiteral("/recebido");
+    QFile roteiro(bin + QStringLiteral("/xdg-open"));
+    QVERIFY(roteiro.open(QIODevice::WriteOnly));
+    roteiro.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n%2\n").arg(recebido, xdgOpen).toUtf8());
+    roteiro.close();
+    QVERIFY(roteiro.setPermissions(roteiro.permissions() | QFileDevice::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ':' + path);
+
+    plataforma::WidgetUi ui;
+    ui.defineEsperaAbrir(500);
+    const QString documento = home.raiz() + QStringLiteral("/Nota+Fiscal 100%.pdf");
+    const QString endereco = QStringLiteral("http://127.0.0.1:8765/printer/relatorio.asp?asp_contador=1&asp_id_admin=0");
+    const bool abriuDocumento = ui.abreDocumento(documento);
+    const bool abriuEndereco = ui.abreEndereco(endereco);
+    qputenv("PATH", path);
+
+    QCOMPARE(abriuDocumento, abre);
+    QCOMPARE(abriuEndereco, abre);
+    const auto le = [&recebido] {
+        QFile f(recebido);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    QTRY_COMPARE(le(), documento + QLatin1Char('\n') + endereco + QLatin1Char('\n'));
+}
+
 // Writing the text a key already holds leaves the file as it is (a write locks and flushes it);
 // another text replaces it.
 void TstPlatform::mesmoValorNaoReescreve()
@@ -212,5 +279,5 @@ void TstPlatform::mesmoValorNaoReescreve()
     QVERIFY(home.config->existe(QStringLiteral("Config"), QStringLiteral("Vazia")));
 }
 
-QTEST_GUILESS_MAIN(TstPlatform)
+QTEST_MAIN(TstPlatform)
 #include "tst_platform.moc"

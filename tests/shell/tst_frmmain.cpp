@@ -82,6 +82,7 @@ private Q_SLOTS:
     void fecharDuranteJanelaModalEsperaOLaco();
     void visualizarNumeraCopias();
     void visualizarComTitulo();
+    void visualizarSemVisualizador();
     void visualizarSemDocumentoAindaAbre();
     void barraDeFerramentasPorChave();
     void tamanho_data();
@@ -609,6 +610,30 @@ void TstFrmMain::visualizarComTitulo()
     QCOMPARE(b.home.ui.documentosAbertos, (QStringList{alvo, alvo}));
     QCOMPARE(conteudo(alvo), conteudo(b.documento));
     QVERIFY(b.home.ui.caixas.isEmpty());
+}
+
+void TstFrmMain::visualizarSemVisualizador()
+{
+    FrmMainBancada b;
+    b.carrega();
+    b.home.ui.abrirFunciona = false;   // no program for PDF files on this desktop
+    b.home.ui.responde(Resposta::Ok);
+    b.controle<QToolButton>(QStringLiteral("cmdVisualiza"))->click();
+
+    const QString copia = b.home.pastaPrograma() + QStringLiteral("temp/fileVRP0.pdf");
+    QCOMPARE(b.home.ui.documentosAbertos, QStringList{copia});
+    // the cause in plain words, with the path to copy; not a "file not found" error
+    QVERIFY(!b.relatado(QStringLiteral("suVizualisar")));
+    QCOMPARE(b.home.ui.caixas.size(), 1);
+    const plataforma::Caixa &caixa = b.home.ui.caixas.first().caixa;
+    QCOMPARE(caixa.texto, QStringLiteral("Não foi encontrado um programa para abrir arquivos PDF.\r\n"
+                                         "Instale um visualizador ou abra o arquivo por outro programa:\r\n\r\n")
+                              + copia);
+    QCOMPARE(caixa.titulo, QStringLiteral("Vorlin Printer"));
+    QCOMPARE(caixa.icone, plataforma::Icone::Exclamacao);
+    QVERIFY(caixa.selecionavel);
+    QCOMPARE(conteudo(copia), conteudo(b.documento));
+    QVERIFY(b.home.ui.inesperadas.isEmpty());
 }
 
 void TstFrmMain::visualizarSemDocumentoAindaAbre()

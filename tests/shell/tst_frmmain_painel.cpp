@@ -404,8 +404,19 @@ void TstFrmMainPainel::consultar()
     QCOMPARE(b.home.ui.enderecosAbertos, QStringList{endereco});
     QVERIFY(b.home.ui.processos.isEmpty());
     QVERIFY(b.home.http.urls.isEmpty());
-    QCOMPARE(b.relatado(QStringLiteral("cmdConsulta_Click")), !abre);
+    QVERIFY(!b.relatado(QStringLiteral("cmdConsulta_Click")));
     QVERIFY(b.home.ui.inesperadas.isEmpty());
+    // no browser: the user is told, and gets the address to copy
+    QCOMPARE(b.home.ui.caixas.size(), abre ? 0 : 1);
+    if (!abre) {
+        const plataforma::Caixa &caixa = b.home.ui.caixas.first().caixa;
+        QCOMPARE(caixa.texto, QStringLiteral("Não foi encontrado um navegador de internet para abrir a página.\r\n"
+                                             "Copie o endereço abaixo e abra-o no seu navegador:\r\n\r\n")
+                                  + endereco);
+        QCOMPARE(caixa.icone, Icone::Exclamacao);
+        QCOMPARE(caixa.titulo, QStringLiteral("Vorlin Printer"));
+        QVERIFY(caixa.selecionavel);
+    }
     // a browser that does not start leaves the program as it was
     b.janela->Sair();
     QVERIFY(fim.isEmpty());

@@ -39,6 +39,8 @@ private Q_SLOTS:
     void fluxo_data();
     void fluxo();
     void dialogoDoSalvar();
+    void propoeNomeNaPastaDocumentos_data();
+    void propoeNomeNaPastaDocumentos();
     void salvarSemSubstituir();
 };
 
@@ -148,6 +150,40 @@ void TstSalvar::dialogoDoSalvar()
     QCOMPARE(d.titulo, QStringLiteral("Vorlin Printer - Salvar PDF gerado como"));
     QCOMPARE(d.filtro, QStringLiteral("Arquivos Adobe PDF|*.pdf"));
     QCOMPARE(d.nomeProposto, QStringLiteral("Proposto"));
+}
+
+// Without a proposal of the caller's the dialog offers the document's own name, and it opens in
+// the user's documents folder (XDG), or in the home folder when there is none.
+void TstSalvar::propoeNomeNaPastaDocumentos_data()
+{
+    QTest::addColumn<QString>("documentos");   // XDG_DOCUMENTS_DIR below HOME, or none
+    QTest::addColumn<QString>("pasta");        // where the dialog opens, below HOME
+    QTest::newRow("pasta de documentos do usuario") << QStringLiteral("Documentos") << QStringLiteral("/Documentos");
+    QTest::newRow("pasta configurada que nao existe") << QStringLiteral("-Sumiu") << QString();
+}
+
+void TstSalvar::propoeNomeNaPastaDocumentos()
+{
+    QFETCH(QString, documentos);
+    QFETCH(QString, pasta);
+    TestHome home;
+    const bool cria = !documentos.startsWith(QLatin1Char('-'));
+    documentos.remove(QLatin1Char('-'));
+    if (cria)
+        QVERIFY(QDir(home.raiz()).mkpath(documentos));
+    home.criaArquivo(QStringLiteral("config/user-dirs.dirs"),
+                     "XDG_DOCUMENTS_DIR=\"$HOME/" + documentos.toUtf8() + "\"\n");
+    home.ui.cancelaSalvar();
+    home.ui.aceitaAvisos(true);
+    auto s = home.servicos();
+    classAmbiente amb(s);
+    QVERIFY(amb.Inicia(false, home.criaArquivo(QStringLiteral("spool/Balancete Março.pdf"))));
+    ModFuncs(s).SalvarComo(amb, QString());
+
+    QCOMPARE(home.ui.dialogosSalvar.size(), 1);
+    const DialogoSalvar &d = home.ui.dialogosSalvar.first();
+    QCOMPARE(d.nomeProposto, QStringLiteral("Balancete Março.pdf"));
+    QCOMPARE(QDir(d.pasta).canonicalPath(), QDir(home.raiz() + pasta).canonicalPath());
 }
 
 void TstSalvar::salvarSemSubstituir()
