@@ -92,6 +92,24 @@ QString classURL::CodificaURL(const QString &texto)
     return saida;
 }
 
+QString classURL::EscapaValor(const QString &texto)
+{
+    QString saida;
+    saida.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (c == u'+' || c == u'&' || c == u'%')
+            acrescentaCodigo(saida, c.unicode());
+        else
+            saida.append(c);
+    }
+    return saida;
+}
+
+QString classURL::CodificaURLConsulta(const QString &texto)
+{
+    return CodificaURL(texto).replace(QLatin1Char('&'), QStringLiteral("%26"));
+}
+
 QString classURL::CodificaValor(const QString &texto)
 {
     QString saida;

@@ -29,6 +29,13 @@ public:
     // The description/observation encoder: a fixed set of characters (which includes "&", "=",
     // "?" and "/") passes as it is, a blank becomes "+", anything else %XX of its Windows-1252 code.
     static QString CodificaURL(const QString &texto);
+    // A value sent as typed, with what a web server's query decoder would change or cut at
+    // escaped: "+" (a blank there), "&" (the next key) and "%" (an escape) become %2B, %26 and %25,
+    // so the value arrives as it was sent. The transport escapes blanks, "#", controls and
+    // non-ASCII bytes itself.
+    static QString EscapaValor(const QString &texto);
+    // CodificaURL's text, made safe the same way: the "&" it lets through becomes %26.
+    static QString CodificaURLConsulta(const QString &texto);
     // Every byte but letters, digits and "-._~" as %XX of its Windows-1252 code, so "&", "#", "+"
     // and "%" arrive as typed. Used for the login values.
     static QString CodificaValor(const QString &texto);

@@ -121,9 +121,9 @@ void InformArquivos::lstArquivos_OLEDragDrop(const QStringList &caminhos)
 {
     m_ctx.passo(QStringLiteral("lstArquivos_OLEDragDrop"), [&] {
         for (const QString &caminho : caminhos) {
-            // these would break the portal's query: the rest of the drop is left out
-            for (const QChar ch : {QLatin1Char('\''), QLatin1Char('"'), QLatin1Char('#'), QLatin1Char('&'),
-                                   QLatin1Char('%')}) {
+            // Quotes are still refused (the rest of the drop is left out); "#", "&" and "%" now
+            // reach the portal escaped, as the name was given.
+            for (const QChar ch : {QLatin1Char('\''), QLatin1Char('"')}) {
                 if (caminho.contains(ch)) {
                     m_ctx.mostra(QStringLiteral("Não são permitidos arquivos com caracteres especiais ('\"#&%)"),
                                  plataforma::Icone::Informacao);

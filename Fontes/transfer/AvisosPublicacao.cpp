@@ -21,7 +21,7 @@ void AvisosPublicacao::Avisa(classFtp &vFtp, const QString &pId, int pModo)
                                      + QString::number(e.lngLogin_ID) + QStringLiteral("&") + QStringLiteral("s=")
                                      + QString::number(e.lngSessao) + QStringLiteral("&") + QStringLiteral("a=l&")
                                      + QStringLiteral("t=") + QString::number(pModo) + QStringLiteral("&")
-                                     + QStringLiteral("u=") + pId + QStringLiteral("&"));
+                                     + QStringLiteral("u=") + classURL::EscapaValor(pId) + QStringLiteral("&"));
     if (lista.isEmpty()) {
         vFtp.Mensagem(kLista, QStringLiteral(" Sem E-mail Cadastrado "));
         return;
@@ -46,12 +46,12 @@ void AvisosPublicacao::Avisa(classFtp &vFtp, const QString &pId, int pModo)
 QString AvisosPublicacao::enviaAviso(const QString &pId, const QString &email)
 {
     const EstadoSessao &e = m_ctx.estado;
-    // the address goes as it is
+    // the address goes as it is, but a "+" in it ("maria+nf@...") would reach the portal as a blank
     const QString resposta = m_ctx.pede(QStringLiteral("/printer/avisos.asp?") + QStringLiteral("l=")
                                         + QString::number(e.lngLogin_ID) + QStringLiteral("&") + QStringLiteral("s=")
                                         + QString::number(e.lngSessao) + QStringLiteral("&") + QStringLiteral("a=e&")
-                                        + QStringLiteral("u=") + pId + QStringLiteral("&") + QStringLiteral("i=")
-                                        + email);
+                                        + QStringLiteral("u=") + classURL::EscapaValor(pId) + QStringLiteral("&")
+                                        + QStringLiteral("i=") + classURL::EscapaValor(email));
     const portal::Partes linhas = portal::Partes::linhas(resposta);
     if (linhas.exige(0) == m_ctx.sistema) {
         const QString codigo = linhas.exige(1);

@@ -58,37 +58,39 @@ QString PublicaArquivo::pedidoRegistro(const QString &remoto) const
     const QString tipo = r.Cod_TpDoc();
     const QString amp = QStringLiteral("&");
 
+    // Values go as typed, but escaped where the portal's query decoder would change them or cut
+    // them short ("+", "&", "%"); the description and observation keep their own encoding.
+    const auto v = [](const QString &valor) { return classURL::EscapaValor(valor); };
     QString pedido = QStringLiteral("/printer/publica_b_novo.asp?");
     pedido += QStringLiteral("l=") + QString::number(e.lngLogin_ID) + amp;
     pedido += QStringLiteral("s=") + QString::number(e.lngSessao) + amp;
-    pedido += QStringLiteral("e=") + r.Empresas() + amp;
-    pedido += QStringLiteral("t=") + tipo + amp;
+    pedido += QStringLiteral("e=") + v(r.Empresas()) + amp;
+    pedido += QStringLiteral("t=") + v(tipo) + amp;
     if (eData(r.Ativacao()))
-        pedido += QStringLiteral("a=") + r.Ativacao() + amp;
+        pedido += QStringLiteral("a=") + v(r.Ativacao()) + amp;
     if (eData(r.Expiracao()))
-        pedido += QStringLiteral("x=") + r.Expiracao() + amp;
-    pedido += QStringLiteral("email=") + m_doc.email + amp;
+        pedido += QStringLiteral("x=") + v(r.Expiracao()) + amp;
+    pedido += QStringLiteral("email=") + v(m_doc.email) + amp;
     if (tipo == QLatin1String("P")) {
-        pedido += QStringLiteral("v=") + r.Vencimento() + amp;
-        pedido += QStringLiteral("r=") + textoValor(r.Valor()) + amp;
+        pedido += QStringLiteral("v=") + v(r.Vencimento()) + amp;
+        pedido += QStringLiteral("r=") + v(textoValor(r.Valor())) + amp;
     }
-    // only these two are encoded; the rest goes as typed
-    pedido += QStringLiteral("d=") + classURL::CodificaURL(r.Descricao()) + amp;
-    pedido += QStringLiteral("o=") + classURL::CodificaURL(r.Observacao()) + amp;
+    pedido += QStringLiteral("d=") + classURL::CodificaURLConsulta(r.Descricao()) + amp;
+    pedido += QStringLiteral("o=") + classURL::CodificaURLConsulta(r.Observacao()) + amp;
     if (!remoto.isEmpty())
-        pedido += QStringLiteral("f=") + remoto + amp;
-    pedido += QStringLiteral("Parametro1=") + r.Parametro1();
-    pedido += QStringLiteral("&Parametro2=") + r.Parametro2();
-    pedido += QStringLiteral("&Parametro3=") + r.Parametro3();
-    pedido += QStringLiteral("&Parametro4=") + r.Parametro4();
-    pedido += QStringLiteral("&Parametro5=") + r.Parametro5();
+        pedido += QStringLiteral("f=") + v(remoto) + amp;
+    pedido += QStringLiteral("Parametro1=") + v(r.Parametro1());
+    pedido += QStringLiteral("&Parametro2=") + v(r.Parametro2());
+    pedido += QStringLiteral("&Parametro3=") + v(r.Parametro3());
+    pedido += QStringLiteral("&Parametro4=") + v(r.Parametro4());
+    pedido += QStringLiteral("&Parametro5=") + v(r.Parametro5());
     if (e.bDebug)
         pedido += amp + QStringLiteral("w=y");
-    pedido += QStringLiteral("&idPasta=") + m_doc.pasta;
+    pedido += QStringLiteral("&idPasta=") + v(m_doc.pasta);
     if (!m_doc.usuariosId.isEmpty())
-        pedido += QStringLiteral("&UsuarioID=") + m_doc.usuariosId;
+        pedido += QStringLiteral("&UsuarioID=") + v(m_doc.usuariosId);
     pedido += QStringLiteral("&Admin=") + QString::number(e.lngAdmin);
-    pedido += QStringLiteral("&Email=") + m_doc.email;
+    pedido += QStringLiteral("&Email=") + v(m_doc.email);
     return pedido;
 }
 

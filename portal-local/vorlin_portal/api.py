@@ -63,7 +63,7 @@ def invalida(mensagem=MSG_REQUISICAO):
 # -- login and confirmation ---------------------------------------------------
 
 def login(portal, cru):
-    q = Consulta(cru, livres=("log", "psw", "dom"), conhecidas=("log", "psw", "dom"))
+    q = Consulta(cru)
     dominio, nome, senha = q.texto("dom"), q.texto("log"), q.texto("psw")
     if not dominio or not nome or senha is None or max(
             len(dominio), len(nome), len(senha)) > MAX_NOME:
@@ -150,7 +150,7 @@ def espaco(portal, cru):
 
 
 def dica(portal, cru):
-    q = Consulta(cru, livres=("ordem",), conhecidas=("s", "l", "ordem"))
+    q = Consulta(cru)
     _, erro = sessao(portal, q)
     if erro:
         return erro

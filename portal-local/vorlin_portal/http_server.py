@@ -49,7 +49,7 @@ PAGINA_500 = (b"<html><head><title>500 - Erro interno do servidor</title></head>
 def caminho_normal(cru):
     """Path of a request: repeated slashes collapsed (some of the program's
     paths begin with '/' after a base that ends with one), %XX decoded."""
-    caminho = wire.de_cp1252(wire.desescapa(cru))
+    caminho = wire.de_cp1252(wire.desescapa(cru, mais_e_espaco=False))
     return re.sub(r"/+", "/", "/" + caminho)
 
 

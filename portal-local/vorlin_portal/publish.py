@@ -6,16 +6,6 @@ import re
 from . import api, wire
 from .wire import Consulta, recusa
 
-# Keys of the registration, in the order the program writes them.
-CHAVES_REGISTRO = (
-    "l", "s", "e", "t", "a", "x", "email", "v", "r", "d", "o", "f",
-    "Parametro1", "Parametro2", "Parametro3", "Parametro4", "Parametro5",
-    "w", "idPasta", "UsuarioID", "Admin", "Email",
-)
-# Values the program does not escape and a user may type an '&' into.
-LIVRES_REGISTRO = ("d", "o", "f", "Parametro1", "Parametro2", "Parametro3",
-                   "Parametro4", "Parametro5")
-
 REGISTRO_RECUSADO = "2"
 SEM_ESPACO = "4"
 
@@ -87,7 +77,7 @@ def _data_opcional(q, chave, rotulo):
 
 
 def registra(portal, cru):
-    q = Consulta(cru, livres=LIVRES_REGISTRO, conhecidas=CHAVES_REGISTRO)
+    q = Consulta(cru)
     ctx, erro = api.sessao(portal, q)
     if erro:
         return erro
@@ -136,8 +126,8 @@ def registra(portal, cru):
     if ativacao and expiracao and expiracao <= ativacao:
         return recusado("A data de expiração deve ser maior que a de ativação!")
 
-    descricao = (q.texto("d", "", codificado=True) or "").strip()
-    observacao = q.texto("o", "", codificado=True) or ""
+    descricao = (q.texto("d", "") or "").strip()
+    observacao = q.texto("o", "") or ""
     if not descricao:
         return recusado("Descrição não informada!")
     if len(descricao) > MAX_DESCRICAO:
@@ -267,12 +257,9 @@ def destinatarios(banco, publicacao, modo):
     return [u for u in usuarios if u["email"].strip()]
 
 
-CHAVES_AVISO = ("l", "s", "a", "t", "u", "i")
-
-
 def avisos(portal, cru):
     """Both notice requests; "a=l" lists the people, "a=e" sends one."""
-    q = Consulta(cru, livres=("i",), conhecidas=CHAVES_AVISO)
+    q = Consulta(cru)
     ctx, erro = api.sessao(portal, q)
     if erro:
         return erro

@@ -1,5 +1,5 @@
 """What travels on the wire: Windows-1252 text, the program's delimiters,
-query strings as the program writes them, dates in Brazilian form."""
+query strings decoded as a web server decodes them, dates in Brazilian form."""
 
 import datetime as _dt
 import re
@@ -49,9 +49,11 @@ def de_cp1252(dados):
 _HEX = re.compile(rb"%([0-9A-Fa-f]{2})")
 
 
-def desescapa(cru, mais_e_espaco=False):
+def desescapa(cru, mais_e_espaco=True):
     """Percent-decode a raw query value (str holding the request's bytes as
-    latin-1). A '%' not followed by two hex digits stays as it is."""
+    latin-1) the way a web server's query decoder does: '+' is a blank, %XX
+    a byte, and a '%' not followed by two hex digits stays as it is.
+    mais_e_espaco=False reads a path, where '+' is itself."""
     dados = cru.encode("latin-1", errors="replace")
     if mais_e_espaco:
         dados = dados.replace(b"+", b" ")
@@ -59,38 +61,23 @@ def desescapa(cru, mais_e_espaco=False):
 
 
 class Consulta:
-    """A raw query string, split the way the program writes it.
+    """A raw query string read as a real web server reads it: split at every
+    '&', each piece at its first '=', names and values decoded ('+' a blank,
+    %XX a byte). A raw '&' inside a value therefore ends it, and a raw '+'
+    arrives as a blank: the program must escape what it means literally.
+    Names are matched without regard to case; the first of a repeated name
+    wins."""
 
-    Values are not escaped by the program except where it says so, so a raw
-    '&' may sit inside free text (description, observation, password,
-    parameters, file name, e-mail). A segment that does not start a new
-    known key belongs to the free-text value before it. The first
-    occurrence of a key wins."""
-
-    def __init__(self, cru, livres=(), conhecidas=None):
-        """livres: keys whose value may hold a raw '&'. conhecidas: every key
-        of the request in the order the program writes them."""
+    def __init__(self, cru):
         self.cru = cru or ""
         self._valores = {}
-        livres = set(livres)
-        ordem = {nome: i for i, nome in enumerate(conhecidas or ())}
-        atual = None
         for segmento in self.cru.split("&"):
             nome, tem_igual, valor = segmento.partition("=")
-            nova = bool(tem_igual and nome and nome not in self._valores)
-            if nova and atual in livres and ordem:
-                # inside free text only a key the program writes later can
-                # start a new value
-                nova = ordem.get(nome, -1) > ordem.get(atual, len(ordem))
-            if atual in livres and not nova:
-                self._valores[atual] += "&" + segmento
+            if not tem_igual or not nome:
                 continue
-            if not nova and (not tem_igual or not nome or nome in self._valores):
-                # "a=l&" leaves an empty segment; a repeated key is ignored
-                atual = None
-                continue
-            self._valores[nome] = valor
-            atual = nome
+            nome = de_cp1252(desescapa(nome))
+            if nome not in self._valores:
+                self._valores[nome] = valor
 
     def _cru(self, chave):
         if chave in self._valores:
@@ -105,17 +92,16 @@ class Consulta:
         return self._cru(chave) is not None
 
     def bruto(self, chave):
-        """The percent-decoded bytes of a value, or None."""
+        """The decoded bytes of a value, or None."""
         valor = self._cru(chave)
         return None if valor is None else desescapa(valor)
 
-    def texto(self, chave, padrao=None, codificado=False):
-        """The value as text. codificado: the program ran it through its
-        URL encoder, which writes a blank as '+'."""
+    def texto(self, chave, padrao=None):
+        """The value as text (Windows-1252)."""
         valor = self._cru(chave)
         if valor is None:
             return padrao
-        return de_cp1252(desescapa(valor, mais_e_espaco=codificado))
+        return de_cp1252(desescapa(valor))
 
     def inteiro(self, chave, padrao=None):
         """A 32-bit decimal integer; None when missing or not a number."""

@@ -22,7 +22,8 @@ def codifica_url(texto):
         else:
             codigo = ch.encode("cp1252")[0]
             saida.append("+" if codigo == 0x20 else "%%%02X" % codigo)
-    return "".join(saida)
+    # "&" passes the encoder but would end the value at the portal: the program escapes it after
+    return "".join(saida).replace("&", "%26")
 
 
 CONTEUDO = bytes(range(256)) * 20 + b"\r\n\x00fim"
@@ -111,7 +112,7 @@ class Publicacao(ComPublicacao):
         resposta = self.registra(
             e="*".join(map(str, clientes)), t="P", v="10/10/2030", r="1234.5",
             d=codifica_url("Folha 10% & férias"), o=codifica_url("obs: a&b=c + d"),
-            f="folha%20mar%E7o.pdf", Parametro1="03/2024", Parametro2="Jo&sé",
+            f="folha%20mar%E7o.pdf", Parametro1="03/2024", Parametro2="Jo%26sé",
             idPasta=self.caminho_pasta("PESSOAL", "FOLHA DE PAGAMENTO", "HOLERITES"),
             UsuarioID=f"{clientes[0]}|{usuario}*99999|1")
         self.assertEqual(resposta[0], MARCADOR)
@@ -140,12 +141,16 @@ class Publicacao(ComPublicacao):
         self.assertEqual([a["usuario_id"] for a in acesso], [usuario])
 
     def test_modo_debug_e_nome_com_mais_e_comercial(self):
-        # the name goes out raw: '+' is a plus, '&' belongs to the name
-        self.envia_ftp(self.sessao, "1+1 & débito?.pdf", b"%PDF-1.4 x")
-        resposta = self.registra(f="1+1%20&%20d%E9bito?.pdf", w=True)
+        # read as a web server reads it: the name arrives whole once its '+', '&' and '%' are
+        # escaped, and a raw '+' would be a blank
+        self.envia_ftp(self.sessao, "1+1 & débito 100%.pdf", b"%PDF-1.4 x")
+        cru = self.registra(f="1+1%20%26%20d%E9bito%20100%.pdf")
+        self.assertEqual(cru[0], "2")
+        self.assertIn("1 1 ", cru[1])
+        resposta = self.registra(f="1%2B1%20%26%20d%E9bito%20100%25.pdf", w=True)
         self.assertEqual(resposta[0], MARCADOR)
         self.assertEqual(len(resposta), 3)
-        self.assertIn("1+1 & débito?.pdf", resposta[2])
+        self.assertIn("1+1 & débito 100%.pdf", resposta[2])
         self.assertEqual(self.baixa(resposta[1])[1], b"%PDF-1.4 x")
 
     def test_recusas(self):

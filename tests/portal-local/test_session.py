@@ -48,8 +48,8 @@ class Login(ComPortal):
             ("log=MARIA&psw=vorlin123&dom=OUTRO", False),
             ("log=NINGUEM&psw=vorlin123&dom=DEMO", False),
             ("log=ANA&psw=p%26ss%23w%2Brd%2520%20%E7&dom=%C1GUA", True),
-            # the same password sent raw, as the program would without escaping
-            ("log=ANA&psw=p&ss%23w+rd%2520 \xe7&dom=\xc1GUA".replace(" ", "%20"), True),
+            # the same password sent raw: a web server cuts it at the "&"
+            ("log=ANA&psw=p&ss%23w+rd%2520 \xe7&dom=\xc1GUA".replace(" ", "%20"), False),
             ("log=ANA&psw=p&ss&dom=\xc1GUA", False),
         ]
         for consulta, aceito in casos:

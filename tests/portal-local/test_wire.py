@@ -1,44 +1,41 @@
-"""Query strings as the program writes them, and Windows-1252 both ways."""
+"""Query strings read as a web server reads them, and Windows-1252 both ways."""
 
 import unittest
 
 import apoio  # noqa: F401  (puts the portal on the path)
-from vorlin_portal import publish, wire
+from vorlin_portal import wire
 from vorlin_portal.wire import Consulta
 
 
 class LeituraDaConsulta(unittest.TestCase):
     def test_valores(self):
-        registro = dict(livres=publish.LIVRES_REGISTRO, conhecidas=publish.CHAVES_REGISTRO)
-        login = dict(livres=("log", "psw", "dom"), conhecidas=("log", "psw", "dom"))
+        """Read as a web server reads a query: '&' ends a value, '+' is a
+        blank, %XX a byte; the program escapes what it means literally."""
         casos = [
-            # (query, options, key, encoded by the program, expected)
-            ("log=MARIA&psw=a%26b%23c%2Bd%25e&dom=DEMO", login, "psw", False, "a&b#c+d%e"),
-            ("log=MARIA&psw=a&b=c&dom=DEMO", login, "psw", False, "a&b=c"),
-            ("log=MARIA&psw=x&dom=DEMO", login, "dom", False, "DEMO"),
-            ("l=1&s=2&e=3&t=D&email=N&d=Nota+fiscal+10%25&o=a&b=c&f=x.pdf&Parametro1=",
-             registro, "d", True, "Nota fiscal 10%"),
-            ("l=1&s=2&e=3&t=D&email=N&d=Nota&o=a&b=c&f=x.pdf&Parametro1=",
-             registro, "o", True, "a&b=c"),
-            # a key the program wrote earlier cannot start inside free text
-            ("l=1&s=2&e=3&t=D&email=N&d=pre%E7o&t=2&o=&f=x.pdf&Parametro1=",
-             registro, "d", True, "preço&t=2"),
-            ("l=1&s=2&e=3&t=D&email=N&d=x&o=&f=a+b&c.pdf&Parametro1=p",
-             registro, "f", False, "a+b&c.pdf"),
-            ("l=1&s=2&e=3&t=D&email=N&d=x&o=&Parametro1=p&q&Parametro2=z",
-             registro, "Parametro1", False, "p&q"),
-            ("l=1&s=2&e=3&t=D&email=N&d=x&o=&Parametro1=p&Parametro5=z&w=y&idPasta=1|0|",
-             registro, "idPasta", False, "1|0|"),
-            ("a=1&a=2", {}, "a", False, "1"),
-            ("Nivel=2&Pasta=7", {}, "pasta", False, "7"),
-            ("x=%E7%e3%GZ%4", {}, "x", False, "çã%GZ%4"),
-            ("x=\xe7\xe3o", {}, "x", False, "ção"),
-            ("x=%81%8D", {}, "x", False, "\x81\x8d"),
+            # (query, key, expected)
+            ("log=MARIA&psw=a%26b%23c%2Bd%25e&dom=DEMO", "psw", "a&b#c+d%e"),
+            ("log=MARIA&psw=a&b=c&dom=DEMO", "psw", "a"),
+            ("log=MARIA&psw=x&dom=DEMO", "dom", "DEMO"),
+            ("d=Nota+fiscal+10%25&o=a%26b=c&f=x.pdf", "d", "Nota fiscal 10%"),
+            ("d=Nota&o=a%26b=c&f=x.pdf", "o", "a&b=c"),
+            # a raw '&' ends the value, a raw '+' is a blank
+            ("d=x&o=&f=a+b&c.pdf&Parametro1=p", "f", "a b"),
+            ("f=Nota%2BFiscal%20100%25.pdf", "f", "Nota+Fiscal 100%.pdf"),
+            ("Parametro1=p&q&Parametro2=z", "Parametro1", "p"),
+            ("Parametro1=p&q&Parametro2=z", "Parametro2", "z"),
+            ("idPasta=1|0|", "idPasta", "1|0|"),
+            ("i=maria%2Bnf%40demo.com.br", "i", "maria+nf@demo.com.br"),
+            ("a=1&a=2", "a", "1"),
+            ("Nivel=2&Pasta=7", "pasta", "7"),
+            ("x=%E7%e3%GZ%4", "x", "çã%GZ%4"),
+            ("x=\xe7\xe3o", "x", "ção"),
+            ("x=%81%8D", "x", "\x81\x8d"),
+            ("x=a=b", "x", "a=b"),
+            ("a=l&&t=1", "t", "1"),
         ]
-        for cru, opcoes, chave, codificado, esperado in casos:
+        for cru, chave, esperado in casos:
             with self.subTest(cru=cru, chave=chave):
-                self.assertEqual(Consulta(cru, **opcoes).texto(chave, codificado=codificado),
-                                 esperado)
+                self.assertEqual(Consulta(cru).texto(chave), esperado)
 
     def test_inteiros(self):
         for texto, esperado in [("12", 12), ("-1", -1), ("2147483647", 2**31 - 1),

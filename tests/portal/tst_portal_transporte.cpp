@@ -31,6 +31,8 @@ private slots:
     void codificaURL();
     void codificaValor_data();
     void codificaValor();
+    void escapaValor_data();
+    void escapaValor();
     void partes_data();
     void partes();
     void parteAusenteFalha();
@@ -218,6 +220,31 @@ void TstPortalTransporte::codificaValor()
     QFETCH(QString, texto);
     QFETCH(QString, esperado);
     QCOMPARE(classURL::CodificaValor(texto), esperado);
+}
+
+// Raw values keep what they hold but "+", "&" and "%", which a web server's query decoder would read
+// as a blank, a new key and an escape; the encoded description loses only its bare "&".
+void TstPortalTransporte::escapaValor_data()
+{
+    QTest::addColumn<bool>("codificado");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("nome com mais e por cento") << false << QStringLiteral("Nota+Fiscal 100%.pdf")
+                                               << QStringLiteral("Nota%2BFiscal 100%25.pdf");
+    QTest::newRow("parametro colado de uma URL") << false << QStringLiteral("a=1&b=2") << QStringLiteral("a=1%26b=2");
+    QTest::newRow("por cento com dois hex") << false << QStringLiteral("%41%e7") << QStringLiteral("%2541%25e7");
+    QTest::newRow("o resto fica") << false << QStringLiteral("Março|12*7 #?/=") << QStringLiteral("Março|12*7 #?/=");
+    QTest::newRow("descricao com e comercial") << true << QStringLiteral("Conferir & assinar a&b=c")
+                                               << QStringLiteral("Conferir+%26+assinar+a%26b=c");
+    QTest::newRow("descricao com mais e por cento") << true << QStringLiteral("1+1 10%") << QStringLiteral("1%2B1+10%25");
+}
+
+void TstPortalTransporte::escapaValor()
+{
+    QFETCH(bool, codificado);
+    QFETCH(QString, texto);
+    QFETCH(QString, esperado);
+    QCOMPARE(codificado ? classURL::CodificaURLConsulta(texto) : classURL::EscapaValor(texto), esperado);
 }
 
 void TstPortalTransporte::partes_data()

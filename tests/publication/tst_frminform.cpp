@@ -169,7 +169,11 @@ void TstFrmInform::arraste_data()
     const QString doc = QStringLiteral("Balancete Demo.pdf");
     QTest::newRow("dois, na ordem") << QStringList{QStringLiteral("/tmp/b/Folha.pdf"), QStringLiteral("/tmp/a/Guia DAS.pdf")}
                                     << QStringList{doc, QStringLiteral("Folha.pdf"), QStringLiteral("Guia DAS.pdf")} << false;
-    const char *const especiais[] = {"'", "\"", "#", "&", "%"};
+    // what the portal's query now carries escaped is taken as it is
+    QTest::newRow("mais, por cento, e comercial, cerquilha")
+        << QStringList{QStringLiteral("/tmp/b/Nota+Fiscal 100%.pdf"), QStringLiteral("/tmp/a&b #2/c.pdf")}
+        << QStringList{doc, QStringLiteral("Nota+Fiscal 100%.pdf"), QStringLiteral("c.pdf")} << false;
+    const char *const especiais[] = {"'", "\""};
     for (const char *ch : especiais) {
         const QString ruim = QStringLiteral("/tmp/pasta") + QString::fromLatin1(ch) + QStringLiteral("1/b.pdf");
         QTest::newRow(qPrintable(QStringLiteral("recusa ") + QString::fromLatin1(ch)))

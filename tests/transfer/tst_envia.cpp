@@ -137,13 +137,21 @@ void TstEnvia::pedidoRegistro_data()
     QTest::addColumn<QString>("parametro1");
     QTest::addColumn<QString>("consulta");   // after "/printer/publica_b_novo.asp?"
 
-    const QString d = QStringLiteral("d=Balancete+10%25+mar%E7o&o=Conferir+&+assinar&");
+    // the "&" that the description encoder lets through is escaped too: it would end the value
+    const QString d = QStringLiteral("d=Balancete+10%25+mar%E7o&o=Conferir+%26+assinar&");
     QTest::newRow("diversos: so d e o codificados")
         << 2 << QString() << QString() << QString() << 0.0 << QStringLiteral("Balancete Março.pdf") << QString()
         << false << QString() << QStringLiteral("S") << QStringLiteral("Março & Cia")
         << QStringLiteral("l=77&s=4711&e=12*7&t=D&email=S&") + d
-               + QStringLiteral("f=Balancete Março.pdf&Parametro1=Março & Cia&Parametro2=&Parametro3=&Parametro4="
+               + QStringLiteral("f=Balancete Março.pdf&Parametro1=Março %26 Cia&Parametro2=&Parametro3=&Parametro4="
                                 "&Parametro5=&idPasta=3|8|0|0|0|&Admin=1&Email=S");
+    // what a query decoder would read otherwise: "+" as a blank, "%" as an escape
+    QTest::newRow("nome com mais e por cento, parametro colado")
+        << 2 << QString() << QString() << QString() << 0.0 << QStringLiteral("Nota+Fiscal 100%.pdf") << QString()
+        << false << QString() << QStringLiteral("S") << QStringLiteral("a=1&b=2+3%41")
+        << QStringLiteral("l=77&s=4711&e=12*7&t=D&email=S&") + d
+               + QStringLiteral("f=Nota%2BFiscal 100%25.pdf&Parametro1=a=1%26b=2%2B3%2541&Parametro2=&Parametro3="
+                                "&Parametro4=&Parametro5=&idPasta=3|8|0|0|0|&Admin=1&Email=S");
     QTest::newRow("pagamento: datas, vencimento e valor com ponto")
         << 0 << QStringLiteral("10/03/2011") << QStringLiteral("30/04/2011") << QStringLiteral("15/04/2011")
         << 1234567.5 << QStringLiteral("guia.pdf") << QString() << false << QString() << QStringLiteral("N") << QString()
@@ -202,7 +210,7 @@ void TstEnvia::pedidoRegistro()
     const QString esperado = b.base() + QStringLiteral("/printer/publica_b_novo.asp?") + consulta;
     QCOMPARE(b.home.http.urls.first(), plataforma::paraAnsi(esperado));
     // the name registered is the name uploaded
-    QVERIFY(esperado.contains(QStringLiteral("&f=") + b.home.ftp.nomeRemoto + QLatin1Char('&')));
+    QVERIFY(esperado.contains(QStringLiteral("&f=") + classURL::EscapaValor(b.home.ftp.nomeRemoto) + QLatin1Char('&')));
 }
 
 void TstEnvia::respostaRegistro_data()
@@ -326,7 +334,8 @@ void TstEnvia::avisosEmOrdem()
     b.listas[QStringLiteral("101")] = linhas({kSistema, QStringLiteral("Comércio Silva Ltda"),
                                               QStringLiteral("José Silva;jose@silva.com.br"),
                                               QStringLiteral("Ana Souza;ana+fiscal@silva.com.br")});
-    b.envios[QStringLiteral("ana+fiscal@silva.com.br")] = linhas({kSistema, QStringLiteral("2")});
+    // the "+" of the address goes escaped, or the portal would read a blank
+    b.envios[QStringLiteral("ana%2Bfiscal@silva.com.br")] = linhas({kSistema, QStringLiteral("2")});
     b.ambiente.Envia(b.vFtp);
 
     QVERIFY2(b.ambiente.Enviado(), qPrintable(b.ambiente.Erro()));
@@ -342,7 +351,7 @@ void TstEnvia::avisosEmOrdem()
     QCOMPARE(b.urls().mid(1),
              (QStringList{base + "printer/avisos_b.asp?l=77&s=4711&a=l&t=2&u=101&",
                           base + "/printer/avisos.asp?l=77&s=4711&a=e&u=101&i=jose@silva.com.br",
-                          base + "/printer/avisos.asp?l=77&s=4711&a=e&u=101&i=ana+fiscal@silva.com.br",
+                          base + "/printer/avisos.asp?l=77&s=4711&a=e&u=101&i=ana%2Bfiscal@silva.com.br",
                           base + "printer/avisos_b.asp?l=77&s=4711&a=l&t=2&u=102&"}));
     QCOMPARE(b.backups(), (QStringList{"101", "102"}));
     // the upload: the account of the login, the document's own name and bytes

@@ -1,6 +1,7 @@
 // The transfer window end to end against the local portal, opened the way the program opens it:
 // the publication dialog confirms and shows it modally, its timer handler publishes through the
-// real HTTP and FTP clients, "Ok" closes it, and the dialog reads the outcome.
+// real HTTP and FTP clients, "Ok" closes it, and the dialog reads the outcome. A file dragged in
+// with "+" and "%" in its name arrives under that name.
 #include "EscritorioLogado.h"
 #include "publication/frmInform.h"
 #include "shell/ModFuncs.h"
@@ -68,6 +69,7 @@ private slots:
 
     void publicacao_data();
     void publicacao();
+    void arquivoArrastadoChegaComoEnviado();
 
 private:
     // Waits inside the dialog's modal loop for the transfer window, then runs its timer handler
@@ -210,6 +212,53 @@ void TstFrmTransferenciaPortal::publicacao()
         QCOMPARE(publicado.readAll(), conteudo());
     }
     QVERIFY(!QFile::exists(escritorio.arg(QStringLiteral("ftp")) + kNome));
+    dialogo.hide();
+}
+
+// A file dragged into the dialog reaches the portal under its own name, "+" and "%" included, and
+// so does a description pasted in: the portal reads its queries as a web server does.
+void TstFrmTransferenciaPortal::arquivoArrastadoChegaComoEnviado()
+{
+    Programa &p = *m_p;
+    const QString nome = QStringLiteral("Nota+Fiscal 100%.pdf");
+    const QString descricao = QStringLiteral("Recibo 100% + guia");
+    const QString arrastado = p.home.criaArquivo(QStringLiteral("Downloads/") + nome, conteudo());
+    frmInform::Janelas janelas;
+    janelas.encerrar = [] {};
+    frmInform dialogo(p.ambiente, p.funcs, janelas);
+    dialogo.show();
+
+    auto *arquivos = dialogo.findChild<QListWidget *>(QStringLiteral("lstArquivos"));
+    dialogo.lstArquivos_OLEDragDrop({arrastado});   // what a drop on the list hands over
+    QCOMPARE(arquivos->count(), 2);
+    // only the dragged file goes
+    arquivos->item(0)->setCheckState(Qt::Unchecked);
+    arquivos->item(1)->setCheckState(Qt::Checked);
+    arquivos->setCurrentRow(1);
+    auto *clientes = dialogo.findChild<QListWidget *>(QStringLiteral("lstClientes"));
+    clientes->findItems(kCliente, Qt::MatchStartsWith).first()->setCheckState(Qt::Checked);
+    auto *nivel1 = dialogo.findChild<QComboBox *>(QStringLiteral("cboPastas1"));
+    nivel1->setCurrentIndex(nivel1->findText(QStringLiteral("Diversos")));
+    dialogo.findChild<QLineEdit *>(QStringLiteral("txtDescricao"))->setText(descricao);   // pasted: no key filter
+
+    Visto visto;
+    conduzTransferencia(dialogo, visto);
+    dialogo.findChild<QToolButton *>(QStringLiteral("cmdEnviar"))->click();
+    QVERIFY(visto.fechouNoOk);
+    QVERIFY2(p.ambiente.Enviado(), qPrintable(p.ambiente.Erro()));
+    QVERIFY(!visto.vermelho);
+
+    // what the portal keeps: the name and description as the user gave them, the body byte for byte
+    QString gravado;
+    QVERIFY(m_portal->executa(QStringLiteral("r = banco.um('SELECT a.nome, p.descricao FROM publicacoes p JOIN arquivos a"
+                                             " ON a.id = p.arquivo_id WHERE p.id = ?', (%1,))\n"
+                                             "print(r['nome']); print(r['descricao'])")
+                                  .arg(p.ambiente.LastIds.toInt()),
+                              &gravado));
+    QCOMPARE(gravado.trimmed(), nome + QLatin1Char('\n') + descricao);
+    QFile publicado(m_portal->raiz() + QStringLiteral("/arquivos/0001/") + p.ambiente.LastIds);
+    QVERIFY(publicado.open(QIODevice::ReadOnly));
+    QCOMPARE(publicado.readAll(), conteudo());
     dialogo.hide();
 }
 
