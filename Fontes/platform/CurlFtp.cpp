@@ -7,13 +7,18 @@
 
 #include <curl/curl.h>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace plataforma {
 
@@ -23,6 +28,8 @@ using Relogio = std::chrono::steady_clock;
 
 // Longest the caller waits for a step before it gets a turn again.
 constexpr int kEsperaMaximaMs = 8;
+// How long a connection that broke mid-upload is read for the server's reply before it is closed.
+constexpr int kUltimaPalavraMs = 1000;
 
 // Marks the client busy while a step drives the network, so that a step asked for from inside
 // the caller's turn (a listener, a click) is refused instead of tearing the session down.
@@ -79,6 +86,8 @@ struct CurlFtp::Sessao {
 
     // upload: bytes not yet taken by libcurl; libcurl asked for more and was paused
     bool enviando = false;
+    QString nomeEnviado;   // the upload's remote name, while its file may be on the server
+    bool entregue = false;   // libcurl was told the file ended
     QByteArrayView pendente;   // the caller's bytes, alive while escreve() drives the step
     qsizetype tomados = 0;
     bool pedindo = false;
@@ -92,9 +101,11 @@ struct CurlFtp::Sessao {
 
     Relogio::time_point atividade = Relogio::now();
     curl_off_t vistos = 0;
+    std::optional<Relogio::time_point> prazoUltimaPalavra;
 
     ~Sessao()
     {
+        enviando = false;   // dropped on purpose: nothing to wait for
         if (easy && multi && ativo)
             curl_multi_remove_handle(multi, easy);
         if (easy)
@@ -116,8 +127,10 @@ struct CurlFtp::Sessao {
             s->atividade = Relogio::now();
             return static_cast<size_t>(n);
         }
-        if (s->fim)
+        if (s->fim) {
+            s->entregue = true;
             return 0;
+        }
         s->pedindo = true;
         return CURL_READFUNC_PAUSE;
     }
@@ -140,6 +153,43 @@ struct CurlFtp::Sessao {
         s->atividade = Relogio::now();
         acrescentaLinhaFtp(QByteArrayView(dados, static_cast<qsizetype>(total)), s->respostas, s->lendo);
         return total;
+    }
+
+    // libcurl drops a connection that broke mid-upload without reading the control channel, where
+    // a server that gave up (a full disk) has said why. Its sockets are read briefly before they
+    // are closed; bytes that are no reply line (a data connection, TLS records) are dropped.
+    static int fechaSocket(void *usuario, curl_socket_t socket)
+    {
+        auto *s = static_cast<Sessao *>(usuario);
+        if (s->enviando && !s->entregue)
+            s->ultimaPalavra(socket);
+        return ::close(socket);
+    }
+
+    void ultimaPalavra(curl_socket_t socket)
+    {
+        // one wait for all the sockets of the connection
+        if (!prazoUltimaPalavra)
+            prazoUltimaPalavra = Relogio::now() + std::chrono::milliseconds(kUltimaPalavraMs);
+        const auto prazo = *prazoUltimaPalavra;
+        const qsizetype antes = respostas.size();
+        QByteArray lido;
+        while (respostas.size() == antes && lido.size() < 8192) {
+            const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(prazo - Relogio::now()).count();
+            pollfd p{socket, POLLIN, 0};
+            if (resta <= 0 || ::poll(&p, 1, static_cast<int>(resta)) <= 0)
+                break;
+            char buffer[1024];
+            const ssize_t n = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n <= 0)
+                break;
+            lido.append(buffer, n);
+            qsizetype fimLinha;
+            while ((fimLinha = lido.indexOf('\n')) >= 0) {
+                acrescentaLinhaFtp(QByteArrayView(lido).first(fimLinha), respostas, lendo);
+                lido.remove(0, fimLinha + 1);
+            }
+        }
     }
 
     static int progresso(void *usuario, curl_off_t, curl_off_t recebidos, curl_off_t, curl_off_t enviados)
@@ -170,6 +220,7 @@ struct CurlFtp::Sessao {
         respostas.clear();
         lendo.clear();
         vistos = 0;
+        prazoUltimaPalavra.reset();
     }
 
     // The step's loop, on the step's own thread (CurlFtp::conduz).
@@ -208,19 +259,21 @@ struct CurlFtp::Sessao {
 
     void encerra(CURLcode codigo)
     {
+        enviando = false;
         if (ativo)
             curl_multi_remove_handle(multi, easy);
         ativo = false;
         terminou = true;
         resultado = codigo;
-        enviando = false;
     }
 
-    long codigoResposta() const
+    // The step's last reply when the server refused with it (4xx, 5xx); empty otherwise.
+    QByteArray recusa() const
     {
-        long codigo = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &codigo);
-        return codigo;
+        if (respostas.isEmpty())
+            return {};
+        const QByteArray &r = respostas.last();
+        return r.at(0) == '4' || r.at(0) == '5' ? r : QByteArray();
     }
 
     // Continues a paused upload.
@@ -313,9 +366,32 @@ bool CurlFtp::falha(int codigo, const QString &mensagem)
 // The server's own reply when it refused the step, else the library's text.
 bool CurlFtp::falhaDoPasso(int codigo)
 {
-    if (m_sessao->codigoResposta() >= 400 && !m_sessao->respostas.isEmpty())
-        return falha(codigo, QString::fromUtf8(m_sessao->respostas.last()));
+    const QByteArray recusa = m_sessao->recusa();
+    if (!recusa.isEmpty())
+        return falha(codigo, QString::fromUtf8(recusa));
     return falha(codigo);
+}
+
+// An upload that failed after the server accepted the file leaves part of it there: it is deleted
+// when the server lets it, keeping the upload's own failure. A server that stalled is not asked
+// again.
+bool CurlFtp::falhaDoEnvio(int codigo)
+{
+    falhaDoPasso(codigo);
+    removeParcial();
+    return false;
+}
+
+void CurlFtp::removeParcial()
+{
+    if (!m_sessao || m_sessao->nomeEnviado.isEmpty())
+        return;
+    const QString nome = std::exchange(m_sessao->nomeEnviado, QString());
+    if (m_falha.codigo == CURLE_OPERATION_TIMEDOUT)
+        return;
+    const FalhaFtp falhaDoEnvio = m_falha;
+    comando("DELE /" + nome.toUtf8());
+    m_falha = falhaDoEnvio;
 }
 
 // A step asked for while another one drives the network (from inside the caller's turn).
@@ -423,6 +499,8 @@ bool CurlFtp::abreSessao(AcessoFtp acesso)
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Sessao::progresso);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, s.get());
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &Sessao::fechaSocket);
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, s.get());
     m_sessao = std::move(s);
     return true;
 }
@@ -514,11 +592,13 @@ bool CurlFtp::abreEnvio(const QString &nomeRemoto)
     s.tomados = 0;
     s.pedindo = false;
     s.fim = false;
+    s.entregue = false;
     s.enviando = true;
     // libcurl asks for the first bytes only once the server accepted the file
     conduz([&s] { return s.pedindo; });
     if (s.terminou)
         return falhaDoPasso(s.resultado == CURLE_OK ? CURLE_UPLOAD_FAILED : s.resultado);
+    s.nomeEnviado = nomeRemoto;
     return true;
 }
 
@@ -539,7 +619,7 @@ bool CurlFtp::escreve(QByteArrayView bytes)
     s.pendente = {};
     s.tomados = 0;
     if (s.terminou)
-        return falhaDoPasso(s.resultado == CURLE_OK ? CURLE_SEND_ERROR : s.resultado);
+        return falhaDoEnvio(s.resultado == CURLE_OK ? CURLE_SEND_ERROR : s.resultado);
     return true;
 }
 
@@ -556,16 +636,18 @@ bool CurlFtp::concluiEnvio()
     // the server's confirmation that the whole file arrived
     conduz();
     if (s.resultado != CURLE_OK)
-        return falhaDoPasso(s.resultado);
+        return falhaDoEnvio(s.resultado);
+    s.nomeEnviado.clear();
     return true;
 }
 
 void CurlFtp::fechaArquivo()
 {
-    if (m_conduzindo)
+    if (m_conduzindo || !m_sessao)
         return;
-    if (m_sessao && m_sessao->enviando)
+    if (m_sessao->enviando)
         m_sessao->encerra(CURLE_ABORTED_BY_CALLBACK);
+    removeParcial();
 }
 
 bool CurlFtp::baixa(const QString &nomeRemoto, const QString &caminhoLocal)
@@ -610,6 +692,7 @@ void CurlFtp::fecha()
 {
     if (m_conduzindo || !m_sessao)
         return;
+    fechaArquivo();
     // cleaning up says goodbye to the server and waits for its reply
     std::unique_ptr<Sessao> sessao = std::move(m_sessao);
     emSegundoPlano([&sessao] { sessao.reset(); });

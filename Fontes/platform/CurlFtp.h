@@ -44,6 +44,8 @@ public:
 private:
     bool falha(int codigo, const QString &mensagem = QString());
     bool falhaDoPasso(int codigo);
+    bool falhaDoEnvio(int codigo);
+    void removeParcial();
     bool comando(const QByteArray &linha);
     bool ocupado();
     void emSegundoPlano(const std::function<void()> &trabalho);

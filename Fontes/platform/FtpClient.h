@@ -36,7 +36,8 @@ public:
     virtual bool leDiretorio(QString *diretorio) = 0;
 
     // Upload into the root folder: open, hand the bytes over in pieces, then have the server
-    // confirm the whole file.
+    // confirm the whole file. When an upload the server had accepted fails or is dropped, what
+    // arrived of it is deleted if the server allows; ultimaFalha() keeps the upload's own failure.
     virtual bool abreEnvio(const QString &nomeRemoto) = 0;
     virtual bool escreve(QByteArrayView bytes) = 0;
     virtual bool concluiEnvio() = 0;

@@ -120,6 +120,9 @@ bool PublicaArquivo::publica(classFtp &vFtp)
     // A missing local file is told by classFtp in its own box; here it is one more failed upload.
     if (!vFtp.Transmite(e.FtpServidor, e.FtpUsuario, e.FtpSenha, m_doc.arquivo, remoto)) {
         m_ctx.erro = QStringLiteral("Não foi possível transmitir o arquivo!");
+        const QString motivo = vFtp.MotivoFalha();
+        if (!motivo.isEmpty())
+            m_ctx.erro += portal::kQuebraLinha.toString() + motivo;
         return false;
     }
     vFtp.Mensagem(kLista, QStringLiteral("Arquivo Transmitido"));

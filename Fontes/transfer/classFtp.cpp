@@ -12,6 +12,8 @@ constexpr qint64 kPedaco = 100;
 // Pieces gathered into one network write (256 KiB and a little): the server and the socket see a
 // few large writes instead of one per piece.
 constexpr qint64 kPedacosPorBloco = 2622;
+// A cause longer than this is cut for the message box; the details keep it whole.
+constexpr qsizetype kMotivoMaximo = 120;
 
 // Closes the session on every way out of an operation, a listener's fault included. While it is
 // open, every wait of the client on the network gives the window its turn.
@@ -84,6 +86,7 @@ void classFtp::Mensagem(qint16 vCod, const QString &vDescricao)
 
 void classFtp::reporta(const QString &operacao, int codigo, const QString &mensagem)
 {
+    m_falha = {codigo, mensagem};
     geral(3, operacao + QStringLiteral("Código do Erro: ") + QString::number(codigo) + QStringLiteral(" Mensagem: ")
                  + mensagem);
 }
@@ -92,6 +95,22 @@ void classFtp::reporta(const QString &operacao)
 {
     const plataforma::FalhaFtp f = m_cliente.ultimaFalha();
     reporta(operacao, f.codigo, f.mensagem);
+}
+
+QString classFtp::MotivoFalha() const
+{
+    QString texto = m_falha.mensagem.simplified();
+    if (texto.isEmpty())
+        return {};
+    if (texto.size() > kMotivoMaximo)
+        texto = texto.left(kMotivoMaximo - 1).trimmed() + QChar(0x2026);
+    // an FTP reply: three digits, the first 1 to 5, then a space, a dash or nothing
+    const bool resposta = texto.size() >= 3 && texto.at(0) >= QLatin1Char('1') && texto.at(0) <= QLatin1Char('5')
+        && texto.at(1).isDigit() && texto.at(2).isDigit()
+        && (texto.size() == 3 || texto.at(3) == QLatin1Char(' ') || texto.at(3) == QLatin1Char('-'));
+    if (resposta)
+        return QStringLiteral("O servidor FTP respondeu: ") + texto;
+    return QStringLiteral("Motivo: ") + texto + (texto.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
 }
 
 // The local file could not be opened or gave fewer bytes than its length promised.
@@ -148,6 +167,7 @@ bool classFtp::Transmite(const QString &vServer, const QString &vUser, const QSt
 {
     if (m_ocupado)
         return false;
+    m_falha = {};
     if (!QFileInfo(vFile).isFile()) {
         plataforma::Caixa caixa;
         caixa.texto = QStringLiteral("Arquivo não existe");
@@ -217,8 +237,17 @@ bool classFtp::Transmite(const QString &vServer, const QString &vUser, const QSt
             falhaLocal(local);
             return false;
         }
-        // the last piece, then the server's word that the whole file arrived; neither is reported
-        return m_cliente.escreve(QByteArrayView(pedaco, resto)) && m_cliente.concluiEnvio();
+        // the last piece, then the server's word that the whole file arrived (where a full disk
+        // or a refusal often shows)
+        if (!m_cliente.escreve(QByteArrayView(pedaco, resto))) {
+            reporta(QStringLiteral("InternetWriteFile!"));
+            return false;
+        }
+        if (!m_cliente.concluiEnvio()) {
+            reporta(QStringLiteral("InternetCloseHandle"));
+            return false;
+        }
+        return true;
     };
     const bool resultado = envia();
     fechamento();
@@ -230,6 +259,7 @@ bool classFtp::Recebe(const QString &vServer, const QString &vUser, const QStrin
 {
     if (m_ocupado)
         return false;
+    m_falha = {};
     const Ocupado ocupado(m_ocupado);
     const Sessao sessao(m_cliente, m_ui);
     if (!conecta(plataforma::AcessoFtp::Preconfigurado, vServer, vUser, vPws))
@@ -245,6 +275,7 @@ void classFtp::Deleta(const QString &vServer, const QString &vUser, const QStrin
 {
     if (m_ocupado)
         return;
+    m_falha = {};
     const Ocupado ocupado(m_ocupado);
     const Sessao sessao(m_cliente, m_ui);
     if (!conecta(plataforma::AcessoFtp::Preconfigurado, vServer, vUser, vPws))

@@ -45,6 +45,10 @@ public:
     // Hands the pair straight to the listener's Mensagem.
     void Mensagem(qint16 vCod, const QString &vDescricao);
 
+    // The cause of the last operation's failure in one short line for a message box: the server's
+    // reply when it refused, else the reason in words. Empty when nothing was reported.
+    QString MotivoFalha() const;
+
 private:
     void geral(quint8 codigo, const QString &mensagem);
     void progress(qint64 enviados, qint64 total);
@@ -59,4 +63,5 @@ private:
     plataforma::UiServices &m_ui;
     Ouvinte *m_ouvinte = nullptr;
     bool m_ocupado = false;
+    plataforma::FalhaFtp m_falha;   // the last one reported
 };

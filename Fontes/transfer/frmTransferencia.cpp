@@ -178,6 +178,15 @@ void frmTransferencia::Progress(qint64 vPercentual, qint64 vTotal)
     c.pbTransferencia->setValue(static_cast<int>(std::clamp(percentual, 0.0, 100.0)));
 }
 
+void frmTransferencia::Geral(quint8 vCodigo, const QString &vMensagem)
+{
+    // what the FTP server or the network said, whole, where the user looks for the details
+    if (vCodigo != 3)
+        return;
+    c.lstEmails->addItem(vMensagem);
+    repaint();
+}
+
 void frmTransferencia::Mensagem(qint16 vCodigo, const QString &vMensagem)
 {
     switch (vCodigo) {

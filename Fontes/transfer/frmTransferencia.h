@@ -2,7 +2,8 @@
 // The transfer window: publishes the environment's current file and shows how it goes. The
 // publication dialog shows it modally and reads the environment's Enviado once it has closed.
 // 2000 ms after it is shown its timer runs the publish pipeline with a classFtp of its own, whose
-// Progress moves the bar and whose Mensagem writes the labels and the notice list. Split by concern:
+// Progress moves the bar, whose Mensagem writes the labels and the notice list, and whose Geral
+// errors join that list. Split by concern:
 //   frmTransferencia_controles.cpp  the controls and their places
 //   frmTransferencia.cpp            load, activate, the timer, the commands, closing, the events
 #include "transfer/classFtp.h"
@@ -35,8 +36,9 @@ public:
     void cmdDetalhes_Click();
     void cmdOk_Click();
 
-    // classFtp's events; Geral is not listened to
+    // classFtp's events; of Geral only the errors, which go into the details list
     void Progress(qint64 vPercentual, qint64 vTotal) override;
+    void Geral(quint8 vCodigo, const QString &vMensagem) override;
     void Mensagem(qint16 vCodigo, const QString &vMensagem) override;
 
     // Only "Ok" closes the window, and nothing does while the pipeline runs; a close the program

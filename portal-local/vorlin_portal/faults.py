@@ -4,7 +4,8 @@ import threading
 import time
 
 HTTP = ("delay", "drop", "garbage", "truncated", "http500")
-FTP = ("ftp_refuse_login", "ftp_refuse_upload", "ftp_drop_upload")
+FTP = ("ftp_refuse_login", "ftp_refuse_upload", "ftp_drop_upload", "ftp_disk_full_upload",
+       "ftp_refuse_delete")
 AMBOS = ("disk_full",)
 TODAS = HTTP + FTP + AMBOS
 

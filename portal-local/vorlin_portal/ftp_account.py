@@ -168,9 +168,18 @@ class Comportamento:
         self._transferencia("STOR")
         return super().ftp_STOR(file, mode)
 
+    def ftp_DELE(self, path):
+        if self.server_portal.falhas.toma("ftp_refuse_delete"):
+            self.respond("550 Exclusão não permitida pelo portal.")
+            return None
+        return super().ftp_DELE(path)
 
-# bytes of an upload taken before "ftp_drop_upload" cuts the connections
+
+# bytes of an upload taken before "ftp_drop_upload" cuts the connections, or
+# "ftp_disk_full_upload" finds the disk full
 CORTE_ENVIO = 64 * 1024
+
+DISCO_CHEIO = "451 Espaço em disco esgotado; envio interrompido."
 
 
 class ComportamentoDados:
@@ -181,10 +190,17 @@ class ComportamentoDados:
         # pyftpdlib reads through this name (the plain handler's is its handle_read)
         super().handle_read_event()
         controle = self.cmd_channel
-        if (self.receive and self.tot_bytes_received >= CORTE_ENVIO and controle is not None
-                and controle.server_portal.falhas.toma("ftp_drop_upload")):
+        if not self.receive or self.tot_bytes_received < CORTE_ENVIO or controle is None:
+            return
+        falhas = controle.server_portal.falhas
+        if falhas.toma("ftp_drop_upload"):
             # the line goes dead mid-file: no reply, both connections closed
             controle.close()
+        elif falhas.toma("ftp_disk_full_upload"):
+            # as a server whose disk filled up: what arrived stays, the data
+            # connection is closed and the reply comes on the control one
+            self._resp = (DISCO_CHEIO, logging.warning)
+            self.close()
 
     def readable(self):
         # curl does the TLS handshake on a data connection as soon as it opens

@@ -1,6 +1,8 @@
 """Fault modes and request counters that the program's tests rely on."""
 
 import ftplib
+import io
+import os
 import re
 import time
 import unittest
@@ -97,6 +99,36 @@ class FalhasFTP(ComPortal):
             self.envia_ftp(sessao, "recusado.pdf", b"x")
         self.assertTrue(str(erro.exception).startswith("553"))
         self.envia_ftp(sessao, "aceito.pdf", b"x")
+
+        self.envia_ftp(sessao, "fica.pdf", b"x")
+        controle(self.portal, "?fault=ftp_refuse_delete&count=1")
+        cliente = self.ftp(sessao)
+        try:
+            with self.assertRaises(ftplib.error_perm) as erro:
+                cliente.delete("fica.pdf")
+            self.assertTrue(str(erro.exception).startswith("550"))
+            cliente.delete("fica.pdf")
+        finally:
+            cliente.quit()
+
+    def test_disco_enche_no_meio_do_envio(self):
+        sessao = self.entra()
+        controle(self.portal, "?fault=ftp_disk_full_upload&count=1")
+        cliente = self.ftp(sessao)
+        try:
+            cliente.cwd("/")
+            # the data connection closes under the sender; the reply follows
+            with self.assertRaises((ftplib.error_temp, OSError)) as erro:
+                cliente.storbinary("STOR parcial.pdf", io.BytesIO(b"p" * 1024 * 1024))
+            if not isinstance(erro.exception, ftplib.error_temp):
+                with self.assertRaises(ftplib.error_temp) as erro:
+                    cliente.getresp()
+            self.assertTrue(str(erro.exception).startswith("451"), erro.exception)
+        finally:
+            cliente.close()
+        parcial = os.path.join(self.portal.pasta_ftp(self.escritorio_id), "parcial.pdf")
+        self.assertTrue(64 * 1024 <= os.path.getsize(parcial) < 1024 * 1024)
+        self.envia_ftp(sessao, "inteiro.pdf", b"i" * 200 * 1024)
 
     def test_disco_cheio(self):
         sessao = self.entra()

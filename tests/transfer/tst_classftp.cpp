@@ -91,6 +91,8 @@ class TstClassFtp : public QObject {
 private slots:
     void transmite_data();
     void transmite();
+    void motivoFalha_data();
+    void motivoFalha();
     void pedacos_data();
     void pedacos();
     void tamanhoAlemDe32Bits();
@@ -162,12 +164,20 @@ void TstClassFtp::transmite_data()
             + QStringList{QStringLiteral("escreve 200"), erro(QStringLiteral("InternetWriteFile!"), 55, semResposta)}
             + fechamento()
         << false;
-    // the last piece and the server's confirmation decide the result, without an error event
-    QTest::newRow("ultima escrita falha") << QString() << 0 << QString() << 2
-                                          << inicioEnvio() + pedacos250() + fechamento() << false;
+    // the last piece and the server's confirmation decide the result, and say why they failed: a
+    // full disk often shows only in the server's final word
+    QTest::newRow("ultima escrita falha")
+        << QString() << 0 << QString() << 2
+        << inicioEnvio() + pedacos250() + QStringList{erro(QStringLiteral("InternetWriteFile!"), 55, semResposta)}
+            + fechamento()
+        << false;
     QTest::newRow("servidor nao confirma")
         << QStringLiteral("concluiEnvio") << 70 << QStringLiteral("452 Espaço em disco insuficiente.") << 0
-        << inicioEnvio() + pedacos250() + QStringList{QStringLiteral("concluiEnvio")} + fechamento() << false;
+        << inicioEnvio() + pedacos250()
+            + QStringList{QStringLiteral("concluiEnvio"),
+                          erro(QStringLiteral("InternetCloseHandle"), 70, QStringLiteral("452 Espaço em disco insuficiente."))}
+            + fechamento()
+        << false;
 }
 
 void TstClassFtp::transmite()
@@ -193,6 +203,43 @@ void TstClassFtp::transmite()
     if (resultado)
         QCOMPARE(b.ftp.recebidos, bytes);
     QVERIFY(b.ui.caixas.isEmpty());
+}
+
+void TstClassFtp::motivoFalha_data()
+{
+    QTest::addColumn<QString>("passo");   // the step that fails; empty: none
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("motivo");
+
+    const QString longa = QStringLiteral("550 ") + QString(200, QLatin1Char('x'));
+    QTest::newRow("sucesso") << QString() << QString() << QString();
+    QTest::newRow("login recusado") << QStringLiteral("conecta") << QStringLiteral("530 Login incorrect.")
+                                    << QStringLiteral("O servidor FTP respondeu: 530 Login incorrect.");
+    QTest::newRow("resposta de varias linhas")
+        << QStringLiteral("concluiEnvio") << QStringLiteral("451-Disco cheio\r\n451 Envio interrompido.")
+        << QStringLiteral("O servidor FTP respondeu: 451-Disco cheio 451 Envio interrompido.");
+    QTest::newRow("resposta longa encurtada")
+        << QStringLiteral("abreEnvio") << longa << QStringLiteral("O servidor FTP respondeu: ") + longa.left(119) + QChar(0x2026);
+    QTest::newRow("sem resposta do servidor") << QStringLiteral("conecta") << QStringLiteral("Tempo de espera esgotado")
+                                              << QStringLiteral("Motivo: Tempo de espera esgotado.");
+}
+
+// The short cause the failure box gets; the details keep the whole text.
+void TstClassFtp::motivoFalha()
+{
+    QFETCH(QString, passo);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, motivo);
+
+    Bancada b;
+    // a failure left from an earlier operation does not stick
+    b.ftp.falhas.insert(QStringLiteral("abreSessao"), FalhaFtp{2, QStringLiteral("421 Antiga.")});
+    QVERIFY(!b.cliente.Transmite(kServidor, kUsuario, kSenha, b.arquivo(QStringLiteral("a.pdf"), conteudo(10)), QString()));
+    b.ftp.falhas.clear();
+    if (!passo.isEmpty())
+        b.ftp.falhas.insert(passo, FalhaFtp{25, mensagem});
+    b.cliente.Transmite(kServidor, kUsuario, kSenha, b.arquivo(QStringLiteral("b.pdf"), conteudo(10)), QString());
+    QCOMPARE(b.cliente.MotivoFalha(), motivo);
 }
 
 void TstClassFtp::pedacos_data()

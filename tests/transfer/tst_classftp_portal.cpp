@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -98,6 +99,8 @@ private slots:
     void cadaPassoCedeAVez_data();
     void cadaPassoCedeAVez();
     void conexaoCaiNoMeioDoEnvio();
+    void discoEncheNoMeioDoEnvio_data();
+    void discoEncheNoMeioDoEnvio();
     void servidorForaDoAr_data();
     void servidorForaDoAr();
     void envioIgnoraProxyDoAmbiente();
@@ -355,6 +358,8 @@ void TstClassFtpPortal::conexaoCaiNoMeioDoEnvio()
     QCOMPARE(geral(m_registro).mid(0, 2),
              (QStringList{QStringLiteral("Geral 1 Conectado"), QStringLiteral("Geral 1 Transmitindo")}));
     QCOMPARE(geral(m_registro).mid(geral(m_registro).size() - 3), kFechamento);
+    // what arrived of it was taken back on a new connection
+    QVERIFY(!QFile::exists(naConta(QStringLiteral("cortado.pdf"))));
 
     // the next upload finds the server well again
     m_registro.linhas.clear();
@@ -362,6 +367,43 @@ void TstClassFtpPortal::conexaoCaiNoMeioDoEnvio()
     QFile naConta(this->naConta(QStringLiteral("cortado.pdf")));
     QVERIFY(naConta.open(QIODevice::ReadOnly));
     QVERIFY(naConta.readAll() == bytes);
+}
+
+void TstClassFtpPortal::discoEncheNoMeioDoEnvio_data()
+{
+    QTest::addColumn<bool>("apagaPermitido");
+
+    QTest::newRow("parcial apagado") << true;
+    QTest::newRow("servidor nao deixa apagar") << false;
+}
+
+// The server gives up mid-file and says why on the control connection while the data connection
+// breaks: its reply is the failure, not the broken connection, and the part that arrived is
+// deleted when the server allows it.
+void TstClassFtpPortal::discoEncheNoMeioDoEnvio()
+{
+    QFETCH(bool, apagaPermitido);
+
+    const QString resposta = QStringLiteral("451 Espaço em disco esgotado; envio interrompido.");
+    m_portal->ligaFalha(QStringLiteral("ftp_disk_full_upload"), QString(), 1);
+    if (!apagaPermitido)
+        m_portal->ligaFalha(QStringLiteral("ftp_refuse_delete"), QString(), 1);
+    const QString caminho = local(QStringLiteral("cheio.pdf"), conteudo(3 * 1024 * 1024));
+
+    QVERIFY(!m_ftp.Transmite(servidor(), kUsuario, kSenha, caminho, QString()));
+    const QStringList eventos = geral(m_registro);
+    QCOMPARE(eventos.size(), 6);
+    QVERIFY2(eventos.at(2).startsWith(QStringLiteral("Geral 3 ")) && eventos.at(2).endsWith(QStringLiteral(" Mensagem: ") + resposta),
+             qPrintable(eventos.at(2)));
+    QCOMPARE(eventos.mid(3), kFechamento);
+    QCOMPARE(m_ftp.MotivoFalha(), QStringLiteral("O servidor FTP respondeu: ") + resposta);
+
+    QFileInfo parcial(naConta(QStringLiteral("cheio.pdf")));
+    QCOMPARE(parcial.exists(), !apagaPermitido);
+    if (parcial.exists()) {
+        QVERIFY(parcial.size() < 3 * 1024 * 1024);
+        QVERIFY(QFile::remove(parcial.filePath()));
+    }
 }
 
 void TstClassFtpPortal::servidorForaDoAr_data()

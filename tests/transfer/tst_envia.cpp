@@ -446,8 +446,10 @@ void TstEnvia::falhaAntesDoRegistro_data()
     QTest::newRow("registro nao validado") << false << QString() << false
                                            << QStringLiteral("Erro\r\nNão é possível transmitir arquivo não validado!")
                                            << QStringList{kVermelha} << QStringList();
-    QTest::newRow("login ftp recusado") << true << QStringLiteral("conecta") << false << naoTransmitiu << tentou << QStringList();
-    QTest::newRow("servidor recusa o arquivo") << true << QStringLiteral("concluiEnvio") << false << naoTransmitiu
+    // the server's reply follows the existing text
+    const QString recusou = naoTransmitiu + QStringLiteral("\r\nO servidor FTP respondeu: 530 Login incorrect.");
+    QTest::newRow("login ftp recusado") << true << QStringLiteral("conecta") << false << recusou << tentou << QStringList();
+    QTest::newRow("servidor recusa o arquivo") << true << QStringLiteral("concluiEnvio") << false << recusou
                                                << tentou << QStringList();
     QTest::newRow("documento sumiu") << true << QString() << true << naoTransmitiu << tentou
                                      << QStringList{QStringLiteral("Arquivo não existe")};

@@ -260,8 +260,11 @@ void TstEnviaPortal::falhas_data()
     QTest::addColumn<bool>("ficaNoFtp");
 
     const QString naoTransmitiu = QStringLiteral("Erro\r\nNão foi possível transmitir o arquivo!");
-    QTest::newRow("login ftp recusado") << QStringLiteral("ftp_refuse_login") << QString() << naoTransmitiu << false;
-    QTest::newRow("disco cheio") << QStringLiteral("disk_full") << QString() << naoTransmitiu << false;
+    const QString respondeu = naoTransmitiu + QStringLiteral("\r\nO servidor FTP respondeu: ");
+    QTest::newRow("login ftp recusado") << QStringLiteral("ftp_refuse_login") << QString()
+                                        << respondeu + QStringLiteral("530 Login recusado pelo portal.") << false;
+    QTest::newRow("disco cheio") << QStringLiteral("disk_full") << QString()
+                                 << respondeu + QStringLiteral("452 Espaço em disco insuficiente.") << false;
     const QString problemas = QStringLiteral("Erro\r\nProblemas na criação do Registro de Transferência!\r\n");
     QTest::newRow("registro com erro HTTP 500")
         << QStringLiteral("http500") << QString() << problemas + QStringLiteral("O portal (%host) respondeu com o erro HTTP 500.")

@@ -445,14 +445,22 @@ void TstFrmTransferencia::falhas_data()
     QTest::addColumn<int>("escritaFalha");      // the n-th write fails; 0: none
     QTest::addColumn<QString>("resposta");     // the registration reply
     QTest::addColumn<QString>("erro");
+    QTest::addColumn<QStringList>("detalhes");   // the notice list
 
-    const QString ftp = QStringLiteral("Erro\r\nNão foi possível transmitir o arquivo!");
+    // the existing text first, then the cause; the details list has the whole error
+    const QString ftp = QStringLiteral("Erro\r\nNão foi possível transmitir o arquivo!\r\n");
     const QString aceito = linhas({kSistema, QStringLiteral("101")});
-    QTest::newRow("login ftp recusado") << QStringLiteral("conecta") << 0 << aceito << ftp;
-    QTest::newRow("escrita no meio") << QString() << 2 << aceito << ftp;
+    const QString inicio = QStringLiteral("Iniciando Transmissão do Arquivo");
+    QTest::newRow("login ftp recusado")
+        << QStringLiteral("conecta") << 0 << aceito << ftp + QStringLiteral("O servidor FTP respondeu: 530 Login incorrect.")
+        << QStringList{inicio, QStringLiteral("InternetConnectCódigo do Erro: 12014 Mensagem: 530 Login incorrect.")};
+    QTest::newRow("escrita no meio")
+        << QString() << 2 << aceito << ftp + QStringLiteral("Motivo: Falha ao enviar dados ao servidor.")
+        << QStringList{inicio, QStringLiteral("InternetWriteFile!Código do Erro: 55 Mensagem: Falha ao enviar dados ao servidor")};
     QTest::newRow("registro recusado") << QString() << 0 << linhas({QStringLiteral("2"), QStringLiteral("Sessão expirada")})
                                        << QStringLiteral("Erro\r\nProblemas na criação do Registro de Transferência!\r\n"
-                                                         "Sessão expirada");
+                                                         "Sessão expirada")
+                                       << QStringList{inicio, QStringLiteral("Arquivo Transmitido")};
 }
 
 void TstFrmTransferencia::falhas()
@@ -461,6 +469,7 @@ void TstFrmTransferencia::falhas()
     QFETCH(int, escritaFalha);
     QFETCH(QString, resposta);
     QFETCH(QString, erro);
+    QFETCH(QStringList, detalhes);
 
     Bancada &b = *m_b;
     if (!passoFtp.isEmpty())
@@ -480,6 +489,7 @@ void TstFrmTransferencia::falhas()
     QCOMPARE(c.texto, erro);
     QCOMPARE(c.titulo, kSistema);
     QCOMPARE(c.icone, plataforma::Icone::Informacao);
+    QCOMPARE(itens(controle<QListWidget>(*janela, "lstEmails")), detalhes);
     // then "Ok", and the window waits for it
     QVERIFY(controle(*janela, "cmdOk")->isVisible());
     QVERIFY(janela->isVisible());

@@ -147,9 +147,12 @@ void TstFrmTransferenciaPortal::publicacao_data()
                        "Cliente: " + kCliente, "  Dra. Helena Castro <helena@clinicasorriso.com.br> - Enviado"}
         << QStringLiteral("Arquivo Transmitido") << QString();
     QTest::newRow("login ftp recusado")
-        << QStringLiteral("ftp_refuse_login") << false << QStringList{"Iniciando Transmissão do Arquivo"}
+        << QStringLiteral("ftp_refuse_login") << false
+        << QStringList{"Iniciando Transmissão do Arquivo",
+                       "InternetConnectCódigo do Erro: 67 Mensagem: 530 Login recusado pelo portal."}
         << QStringLiteral("Houveram erros durante a publicação!")
-        << QStringLiteral("Erro\r\nNão foi possível transmitir o arquivo!");
+        << QStringLiteral("Erro\r\nNão foi possível transmitir o arquivo!\r\n"
+                          "O servidor FTP respondeu: 530 Login recusado pelo portal.");
 }
 
 void TstFrmTransferenciaPortal::publicacao()
