@@ -1,5 +1,6 @@
 #include "publication/classEnviar.h"
 
+#include "platform/Ansi.h"
 #include "platform/ErrorCodes.h"
 #include "publication/DataTexto.h"
 
@@ -22,6 +23,21 @@ QDate dataOuFalha(const QString &texto)
     if (!data)
         throw plataforma::ErroPrograma(plataforma::CodigoErro::TiposIncompativeis);
     return *data;
+}
+
+// The characters of a name that Windows-1252, the portal's code page, cannot carry: each once, in
+// the order they first appear.
+QStringList foraDoPortal(const QString &nome)
+{
+    QStringList fora;
+    for (const char32_t c : nome.toUcs4()) {
+        if (c <= 0xFFFF && plataforma::codigoAnsi(QChar(static_cast<char16_t>(c))) >= 0)
+            continue;
+        const QString texto = QString::fromUcs4(&c, 1);
+        if (!fora.contains(texto))
+            fora << texto;
+    }
+    return fora;
 }
 
 QString textoDataOuVazio(const QString &texto)
@@ -197,6 +213,14 @@ void classEnviar::Validar(const QString &sNm_Arq)
 
         if (m_pasta.isEmpty()) {
             m_mensagemErro = QStringLiteral("Selecione uma pasta para o arquivo ") + sNm_Arq + QLatin1Char('!') + kCrLf;
+            return;
+        }
+        // The portal would register such a name with "?" in their place and never find the upload.
+        if (const QStringList fora = foraDoPortal(sNm_Arq); !fora.isEmpty()) {
+            m_mensagemErro = QStringLiteral("O nome do arquivo ") + sNm_Arq
+                + QStringLiteral(" tem caracteres que o portal não aceita: ") + fora.join(QStringLiteral(" "))
+                + kCrLf + QStringLiteral("Renomeie o arquivo e tente novamente.");
+            m_controleValidacao = QStringLiteral("lstArquivos");
             return;
         }
         m_validado = true;

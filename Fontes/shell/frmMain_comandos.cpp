@@ -8,6 +8,7 @@
 #include "shell/ModFuncs.h"
 #include "shell/classAmbiente.h"
 #include "shell/frmMain_textos.h"
+#include "transfer/PublicaArquivo.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -127,12 +128,7 @@ void frmMain::suEnviar()
     passo(proc, [&] {
         if (disponivel)
             return;
-        avisa(QStringLiteral("O espaço para envio de arquivos foi excedido!") + kNovaLinha
-                  + QStringLiteral("Opções possíveis:") + kNovaLinha
-                  + QStringLiteral("\tContrate mais espaço;") + kNovaLinha
-                  + QStringLiteral("\tFazer Backup e Limpar arquivos do site;") + kNovaLinha
-                  + QStringLiteral("\tSimplesmente apagar os arquivos do site."),
-              plataforma::Icone::Informacao);
+        avisa(transferencia::textoEspacoExcedido(), plataforma::Icone::Informacao);
         // In debug mode the dialog opens all the same.
         encerra = !ModoDebug;
     });

@@ -110,7 +110,13 @@ QString frmMain::fuTextoEspaco(bool &disponivel)
     disponivel = false;
     // Without connectivity the figures stay as they were (0 when never fetched).
     passo(proc, [&] { amb().AtualizaEspaco(); });
-    if (!passo(proc, [&] { disponivel = amb().EspacoDisponivel > 0; }))
+    // The document must fit in what is left, or the upload would be refused only after every
+    // byte went out. A document that is gone is told by the text below.
+    if (!passo(proc, [&] {
+            const classAmbiente &a = amb();
+            const qint64 documento = a.FSO().tamanho(a.arquivo());
+            disponivel = a.EspacoDisponivel > 0 && static_cast<double>(documento) <= a.EspacoDisponivel;
+        }))
         disponivel = false;
 
     QString texto;

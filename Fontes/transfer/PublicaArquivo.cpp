@@ -29,6 +29,15 @@ bool eData(const QString &texto)
 
 } // namespace
 
+QString textoEspacoExcedido()
+{
+    const QString quebra = portal::kQuebraLinha.toString();
+    return QStringLiteral("O espaço para envio de arquivos foi excedido!") + quebra + QStringLiteral("Opções possíveis:")
+        + quebra + QStringLiteral("\tContrate mais espaço;") + quebra
+        + QStringLiteral("\tFazer Backup e Limpar arquivos do site;") + quebra
+        + QStringLiteral("\tSimplesmente apagar os arquivos do site.");
+}
+
 QString textoValor(double valor)
 {
     // the amount as the Brazilian system writes it, then with the point the portal reads
@@ -112,6 +121,13 @@ bool PublicaArquivo::publica(classFtp &vFtp)
     const EstadoSessao &e = m_ctx.estado;
     if (!m_enviar.Validado()) {
         m_ctx.erro = QStringLiteral("Não é possível transmitir arquivo não validado!");
+        return false;
+    }
+    // The portal would refuse the registration only after every byte went out. The figures are
+    // the last ones fetched (the publish command fetches them); none fetched, none checked.
+    const qint64 tamanho = m_ctx.servicos.fso.tamanho(m_doc.arquivo);
+    if (e.EspacoTotal > 0 && static_cast<double>(tamanho) > e.EspacoDisponivel) {
+        m_ctx.erro = textoEspacoExcedido();
         return false;
     }
     vFtp.Mensagem(kLista, QStringLiteral("Iniciando Transmissão do Arquivo"));

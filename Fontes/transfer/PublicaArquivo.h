@@ -62,6 +62,9 @@ private:
     ResultadoEnvio m_resultado;
 };
 
+// What the user is told when a document does not fit in the office's space on the portal.
+QString textoEspacoExcedido();
+
 // Valor as the registration carries it: plain decimal text with a point, no thousands separator.
 QString textoValor(double valor);
 

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void avisar();
     void validar_data();
     void validar();
+    void nomeForaDoPortal_data();
+    void nomeForaDoPortal();
     void validarLimpaVencimentoEValor_data();
     void validarLimpaVencimentoEValor();
     void validadoSegueOUltimoValidar();
@@ -320,6 +322,40 @@ void TstEnviar::validar()
     QString recebido;
     QCOMPARE(e.Catch(recebido), !mensagem.isEmpty());
     QCOMPARE(recebido, mensagem);
+}
+
+void TstEnviar::nomeForaDoPortal_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("fora");   // the characters named; empty: the name passes
+
+    QTest::newRow("japones") << QStringLiteral("日本語.pdf") << QStringLiteral("日 本 語");
+    QTest::newRow("acentos, cedilha e euro passam") << QStringLiteral("Relatório março € ½.pdf") << QString();
+    QTest::newRow("so os de fora, cada um uma vez") << QStringLiteral("Łódź Łódź.pdf") << QStringLiteral("Ł ź");
+    QTest::newRow("fora do plano basico") << QStringLiteral("Recibo 😀.pdf") << QStringLiteral("😀");
+}
+
+// The portal speaks Windows-1252: a name it cannot carry would be registered with "?" in place
+// of those characters and never match the upload, so the record is refused before anything goes.
+void TstEnviar::nomeForaDoPortal()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, fora);
+    Registro r;
+    auto &e = r.enviar;
+    e.Try();
+    e.AddCliente(5);
+    e.setDescricao(QStringLiteral("Balancete"));
+    e.setTipoArquivo(2);
+
+    e.Validar(nome);
+    QCOMPARE(e.Validado(), fora.isEmpty());
+    QCOMPARE(e.MensagemErro(), fora.isEmpty() ? QString()
+                                              : QStringLiteral("O nome do arquivo ") + nome
+                                                    + QStringLiteral(" tem caracteres que o portal não aceita: ") + fora
+                                                    + QStringLiteral("\r\nRenomeie o arquivo e tente novamente."));
+    // the file list, where the name is
+    QCOMPARE(r.controle, fora.isEmpty() ? kAntes : QStringLiteral("lstArquivos"));
 }
 
 void TstEnviar::validarLimpaVencimentoEValor_data()

@@ -45,7 +45,7 @@ void confirma(InformBancada &b)
 }
 
 // The only validation is the one that stops the confirmation: the rest of the scenario is valid.
-enum Cenario { SemCliente, SegundoSemDescricao, NivelPorEscolher, SoltoSemPasta, ExpiraAntesDeAtivar };
+enum Cenario { SemCliente, SegundoSemDescricao, NivelPorEscolher, SoltoSemPasta, ExpiraAntesDeAtivar, SoltoForaDoPortal };
 
 } // namespace
 
@@ -93,6 +93,12 @@ void TstFrmInformConfirmar::validacaoParaNoPrimeiroErro_data()
         << QStringLiteral("A data de expiração não pode ser menor ou igual a data de ativação para o arquivo ") + doc
                + QStringLiteral("!\r\nErro Indefinido!")
         << QStringLiteral("dtpExpiracao");
+    // a name the portal's code page cannot carry: refused before anything is uploaded
+    QTest::newRow("solto com nome japonês")
+        << int(SoltoForaDoPortal)
+        << QStringLiteral("O nome do arquivo 日本語.pdf tem caracteres que o portal não aceita: 日 本 語\r\n"
+                          "Renomeie o arquivo e tente novamente.")
+        << QStringLiteral("lstArquivos");
 }
 
 void TstFrmInformConfirmar::validacaoParaNoPrimeiroErro()
@@ -122,6 +128,14 @@ void TstFrmInformConfirmar::validacaoParaNoPrimeiroErro()
         break;
     case ExpiraAntesDeAtivar:
         defineDatas(b, QDate(2011, 3, 20), QDate(2011, 3, 15));
+        break;
+    case SoltoForaDoPortal:
+        b.solta({QStringLiteral("/tmp/outros/日本語.pdf")});
+        b.lista("lstArquivos")->item(1)->setCheckState(Qt::Checked);
+        b.trocaPara(1);
+        b.marcaCliente(3);
+        b.controle<QLineEdit>(QStringLiteral("txtDescricao"))->setText(QStringLiteral("Folha"));
+        b.escolhePasta(1, 11);
         break;
     }
     b.home.ui.responde(Resposta::Ok);

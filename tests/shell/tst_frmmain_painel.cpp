@@ -103,8 +103,9 @@ void TstFrmMainPainel::textoEspaco_data()
     QTest::addColumn<bool>("disponivel");
     QTest::newRow("1 MiB, metade usada") << espaco(1048576, 524288) << qint64(2048)
                                          << esperadoEspaco("1024", "512", "512", "2") << true;
+    // 768 bytes do not fit in the 256 left
     QTest::newRow("empates vao ao par") << espaco(256, 0) << qint64(768)
-                                        << esperadoEspaco("0,2", "0", "0,2", "0,8") << true;
+                                        << esperadoEspaco("0,2", "0", "0,2", "0,8") << false;
     QTest::newRow("uma casa, sem zero") << espaco(12288, 1536) << qint64(1127)
                                         << esperadoEspaco("12", "1,5", "10,5", "1,1") << true;
     QTest::newRow("cheio") << espaco(2048, 2048) << qint64(0) << esperadoEspaco("2", "2", "0", "0") << false;
@@ -172,16 +173,26 @@ void TstFrmMainPainel::enviar_data()
     QTest::addColumn<QString>("aviso");    // the one box shown, if any ({erro}: the environment's Erro)
     QTest::addColumn<bool>("verificou");   // the storage check ran
     QTest::addColumn<bool>("publica");     // the publication dialog was reached
-    QTest::newRow("com espaco") << kSincronizaVazio << true << espaco(2048, 1024) << false << QString() << true << true;
-    QTest::newRow("sem espaco") << kSincronizaVazio << true << espaco(2048, 2048) << false << kExcedido << true << false;
+    QTest::addColumn<qint64>("tamanho");   // the document's size; -1: as created (25 bytes)
+    QTest::newRow("com espaco") << kSincronizaVazio << true << espaco(2048, 1024) << false << QString() << true << true
+                                << qint64(-1);
+    // the document must fit in what is left, not merely find some space
+    QTest::newRow("documento do tamanho do espaco") << kSincronizaVazio << true << espaco(2048, 1024) << false
+                                                    << QString() << true << true << qint64(1024);
+    QTest::newRow("documento um byte alem") << kSincronizaVazio << true << espaco(2048, 1024) << false << kExcedido
+                                            << true << false << qint64(1025);
+    QTest::newRow("3 GiB contra 50 MiB") << kSincronizaVazio << true << espaco(50 << 20, 0) << false << kExcedido
+                                         << true << false << (qint64(3) << 30);
+    QTest::newRow("sem espaco") << kSincronizaVazio << true << espaco(2048, 2048) << false << kExcedido << true << false
+                                << qint64(-1);
     QTest::newRow("sem espaco, depuracao") << kSincronizaVazio << true << espaco(2048, 2048) << true << kExcedido
-                                           << true << true;
+                                           << true << true << qint64(-1);
     QTest::newRow("sem internet") << kSincronizaVazio << false << espaco(2048, 0) << false << kExcedido << true
-                                  << false;
+                                  << false << qint64(-1);
     QTest::newRow("sincronizacao sem resposta") << QByteArray() << true << espaco(2048, 0) << false
-                                                << QStringLiteral("{erro}") << false << false;
+                                                << QStringLiteral("{erro}") << false << false << qint64(-1);
     QTest::newRow("sincronizacao recusada") << QByteArray("0\r\nSessão inválida!") << true << espaco(2048, 0)
-                                            << false << QStringLiteral("{erro}") << false << false;
+                                            << false << QStringLiteral("{erro}") << false << false << qint64(-1);
 }
 
 void TstFrmMainPainel::enviar()
@@ -193,9 +204,15 @@ void TstFrmMainPainel::enviar()
     QFETCH(QString, aviso);
     QFETCH(bool, verificou);
     QFETCH(bool, publica);
+    QFETCH(qint64, tamanho);
     FrmMainBancada b;
     b.carrega();
     frmMain &w = *b.janela;
+    if (tamanho >= 0) {
+        // sparse: gigabytes cost nothing on disk
+        QFile documento(b.amb().arquivo());
+        QVERIFY(documento.resize(tamanho));
+    }
     b.amb().InternetOk = internet;
     w.ModoDebug = modoDebug;
     rotas(b, {{"printer/sincroniza.asp?s=77&l=5&c=1", sincroniza}, {"printer/espaco_b.asp", espaco}});

@@ -5,6 +5,7 @@
 #include "TestHome.h"
 #include "TextoTeste.h"
 #include "platform/Ansi.h"
+#include "transfer/PublicaArquivo.h"
 #include "tst_envia_apoio.h"
 
 #include <QDir>
@@ -120,6 +121,8 @@ private slots:
     void falhaInesperada_data();
     void falhaInesperada();
     void lastIdsEntreEnvios();
+    void espacoConferidoAntesDoEnvio_data();
+    void espacoConferidoAntesDoEnvio();
 };
 
 void TstEnvia::pedidoRegistro_data()
@@ -486,6 +489,46 @@ void TstEnvia::falhaAntesDoRegistro()
         textos << c.caixa.texto;
     QCOMPARE(textos, caixas);
     QCOMPARE(b.backups(), QStringList());
+}
+
+void TstEnvia::espacoConferidoAntesDoEnvio_data()
+{
+    QTest::addColumn<double>("total");        // the portal's figures as last fetched; 0: never
+    QTest::addColumn<double>("disponivel");
+    QTest::addColumn<qint64>("tamanho");
+    QTest::addColumn<bool>("recusa");
+
+    QTest::newRow("cabe exatamente") << 4096.0 << 1000.0 << qint64(1000) << false;
+    QTest::newRow("um byte alem") << 4096.0 << 999.0 << qint64(1000) << true;
+    QTest::newRow("3 GiB contra 50 MiB") << double(50 << 20) << double(50 << 20) << (qint64(3) << 30) << true;
+    QTest::newRow("figuras nunca buscadas") << 0.0 << 0.0 << qint64(1000) << false;
+}
+
+// A document (a dragged one too) that does not fit is refused before any byte goes out.
+void TstEnvia::espacoConferidoAntesDoEnvio()
+{
+    QFETCH(double, total);
+    QFETCH(double, disponivel);
+    QFETCH(qint64, tamanho);
+    QFETCH(bool, recusa);
+
+    Bancada b;
+    b.registro = linhas({kSistema, QStringLiteral("101")});
+    QFile documento(b.documento);
+    QVERIFY(documento.resize(tamanho));   // sparse
+    b.ambiente.EspacoTotal = total;
+    b.ambiente.EspacoDisponivel = disponivel;
+
+    b.ambiente.Envia(b.vFtp);
+
+    QCOMPARE(b.ambiente.Enviado(), !recusa);
+    QCOMPARE(b.home.ftp.host.isEmpty(), recusa);
+    if (recusa) {
+        QCOMPARE(b.ambiente.Erro(), QStringLiteral("Erro\r\n") + transferencia::textoEspacoExcedido());
+        QVERIFY(b.ambiente.Erro().startsWith(QStringLiteral("Erro\r\nO espaço para envio de arquivos foi excedido!\r\n")));
+        QCOMPARE(b.janela.linhas, QStringList{kVermelha});
+        QVERIFY(b.home.http.urls.isEmpty());
+    }
 }
 
 void TstEnvia::falhaInesperada_data()
