@@ -212,7 +212,7 @@ void ServidorRoteirizado::atende(int cliente)
         const QByteArray pedaco = roteiro.corpo.isEmpty() ? QByteArray(64 * 1024, 'x') : roteiro.corpo;
         if (!enviaTudo(cliente, inicio + "\r\n"))
             break;
-        while (!parando(0) && enviaTudo(cliente, pedaco)) {
+        while (!parando(roteiro.pausaMs) && enviaTudo(cliente, pedaco)) {
         }
         break;
     }

@@ -25,6 +25,7 @@ public:
         Modo modo = Modo::Normal;
         QByteArray cabecalhos{}; // extra header lines, each ending in CR LF ("Location: ...\r\n")
         int intervaloMs = 1000;  // between the bytes of a trickled body
+        int pausaMs = 0;         // between the pieces of an endless body; none sends as fast as it can
     };
     struct Requisicao {
         QByteArray alvo;        // the request target: path and query as sent

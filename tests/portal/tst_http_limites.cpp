@@ -40,6 +40,8 @@ void TstHttpLimites::prazoTotal()
     ServidorRoteirizado servidor;
     Roteiro roteiro{QByteArray(200, 'a'), 200, Modo(modo)};
     roteiro.intervaloMs = 20;
+    // paced, so the deadline comes before the size cap however fast the machine is
+    roteiro.pausaMs = 20;
     servidor.define([roteiro](const QByteArray &) { return roteiro; });
     CurlHttp http(plataforma::TemposHttp{2000, 2000, 300});
     const QByteArray corpo = http.get(servidor.base() + "printer/consulta_b.asp");
