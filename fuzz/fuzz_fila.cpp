@@ -11,7 +11,9 @@ namespace {
 // index cannot make this process delete anything outside its own folder.
 bool copiaDaFila(const QString &copia)
 {
-    return historico::nomeLocalSeguro(copia) && transferencia::FilaEnvio::numeroCopia(copia) >= 0;
+    // the queue deletes only by a plain name: no drive-like ":" either
+    return historico::nomeLocalSeguro(copia) && !copia.contains(QLatin1Char(':'))
+        && transferencia::FilaEnvio::numeroCopia(copia) >= 0;
 }
 
 } // namespace
