@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     classURL url(b.http);
     publicacao::PortalInform portal(url, sessao, *b.config, fuzz::kSistema);
     for (const publicacao::UsuarioPortal &u : portal.UsuariosDoCliente(12) + portal.UsuariosDeTodos(0)) {
-        // the list item carries the ids the dialog later stores (a "|" in the visible part is a
-        // limitation the program keeps)
+        // the list item carries the ids the dialog later stores (a "|" in the visible part or in the
+        // portal's user id is a limitation the program keeps)
         const publicacao::IdsItemUsuario ids = publicacao::IdsDoItem(u.texto());
-        if (!(u.nome.left(15) + u.perfil + u.descricao).contains(QLatin1Char('|')))
+        if (!(u.nome.left(15) + u.perfil + u.descricao + u.id).contains(QLatin1Char('|')))
             FUZZ_EXIGE(ids.cliente == u.cliente && ids.usuario == u.id);
     }
     portal.Pastas(1, 0);
