@@ -6,6 +6,7 @@
 #include "platform/Servicos.h"
 #include "platform/SettingsStore.h"
 #include "platform/WidgetUi.h"
+#include "portal/TransporteSeguro.h"
 #include "shell/ModFuncs.h"
 #include "shell/Partida.h"
 #include "shell/frmMain.h"
@@ -83,6 +84,9 @@ int main(int argc, char *argv[])
     plataforma::SystemClock relogio;
     plataforma::CurlHttp http;
     plataforma::CurlFtp ftp;
+    const plataforma::OpcoesTls tls = portal::SegurancaConfigurada(config);
+    http.defineTls(tls);
+    ftp.defineTls(tls);
     plataforma::Servicos servicos{config, fso, ui, relogio, http, ftp};
     ModFuncs funcs(servicos);
     if (const QString aviso = config.avisoAfastado(); !aviso.isEmpty())

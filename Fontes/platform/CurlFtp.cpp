@@ -1,6 +1,8 @@
 #include "CurlFtp.h"
 #include "RespostaFtp.h"
 
+#include "CurlTls.h"
+
 #include <QList>
 #include <QSaveFile>
 #include <QUrl>
@@ -102,6 +104,7 @@ struct CurlFtp::Sessao {
     Relogio::time_point atividade = Relogio::now();
     curl_off_t vistos = 0;
     std::optional<Relogio::time_point> prazoUltimaPalavra;
+    char erro[CURL_ERROR_SIZE] = {};
 
     ~Sessao()
     {
@@ -286,7 +289,7 @@ struct CurlFtp::Sessao {
     }
 };
 
-CurlFtp::CurlFtp(TemposFtp tempos) : m_tempos(tempos)
+CurlFtp::CurlFtp(TemposFtp tempos) : m_tempos(tempos), m_confianca(std::make_unique<ConfiancaTls>())
 {
     m_iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
 }
@@ -296,6 +299,11 @@ CurlFtp::~CurlFtp()
     m_sessao.reset();
     if (m_iniciado)
         curl_global_cleanup();
+}
+
+void CurlFtp::defineTls(const OpcoesTls &opcoes)
+{
+    m_confianca = std::make_unique<ConfiancaTls>(opcoes);
 }
 
 QString CurlFtp::descricao(int codigo)
@@ -469,6 +477,7 @@ bool CurlFtp::abreSessao(AcessoFtp acesso)
         return false;
     m_falha = {};
     m_sessao.reset();
+    defineCifrada(false);
     if (!m_iniciado)
         return falha(CURLE_FAILED_INIT);
     auto s = std::make_unique<Sessao>();
@@ -501,6 +510,13 @@ bool CurlFtp::abreSessao(AcessoFtp acesso)
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, s.get());
     curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &Sessao::fechaSocket);
     curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, s.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s->erro);
+    m_confianca->aplica(e);
+    if (m_confianca->opcoes().ftp != FtpTls::Nunca) {
+        // AUTH TLS before USER, then PROT P: commands and data both encrypted, or no login at all
+        curl_easy_setopt(e, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+        curl_easy_setopt(e, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+    }
     m_sessao = std::move(s);
     return true;
 }
@@ -521,12 +537,41 @@ bool CurlFtp::conecta(const QString &host, quint16 porta, const QString &usuario
     const QByteArray p = senha.toUtf8();
     curl_easy_setopt(s.easy, CURLOPT_USERNAME, u.constData());
     curl_easy_setopt(s.easy, CURLOPT_PASSWORD, p.constData());
-    s.preparaPasso(s.base);
-    conduz();
-    if (s.resultado != CURLE_OK)
-        return falhaDoPasso(s.resultado);
+    if (!conectaSeguro(host))
+        return false;
     s.conectada = true;
     return true;
+}
+
+// The connection and login with TLS as configured. "When offered": a server that refuses AUTH TLS
+// gets a second, plain connection; a certificate that fails its check never does.
+bool CurlFtp::conectaSeguro(const QString &host)
+{
+    Sessao &s = *m_sessao;
+    const FtpTls modo = m_confianca->opcoes().ftp;
+    const auto tenta = [&] {
+        s.preparaPasso(s.base);
+        s.erro[0] = '\0';
+        conduz();
+    };
+    tenta();
+    const bool aceitouAuth = std::any_of(s.respostas.cbegin(), s.respostas.cend(),
+                                         [](const QByteArray &r) { return r.startsWith("234"); });
+    bool cifrada = modo != FtpTls::Nunca;
+    if (s.resultado == CURLE_USE_SSL_FAILED && modo == FtpTls::QuandoOferecido && !aceitouAuth) {
+        curl_easy_setopt(s.easy, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_NONE));
+        cifrada = false;
+        tenta();
+    }
+    if (s.resultado == CURLE_OK) {
+        defineCifrada(cifrada);
+        return true;
+    }
+    const MotivoTls motivo = motivoTls(s.easy, s.resultado, s.erro);
+    if (motivo == MotivoTls::Nenhum)
+        return falhaDoPasso(s.resultado);
+    return falha(s.resultado, QStringLiteral("Não foi possível estabelecer conexão segura com o servidor FTP (%1): %2.")
+                                  .arg(host, textoMotivoTls(motivo, QString::fromLocal8Bit(s.erro))));
 }
 
 // One raw command on the connection, as a step of its own.

@@ -5,11 +5,14 @@
 // on a thread of its own while the caller's thread gives its window turns (defineVez); a step
 // asked for during such a turn is refused.
 #include "FtpClient.h"
+#include "Tls.h"
 
 #include <functional>
 #include <memory>
 
 namespace plataforma {
+
+class ConfiancaTls;
 
 class CurlFtp final : public FtpClient {
 public:
@@ -36,6 +39,9 @@ public:
     const TemposFtp &tempos() const { return m_tempos; }
     void defineTempos(TemposFtp tempos) { m_tempos = tempos; }
 
+    // FTP over TLS and the authorities its certificates are checked against; from the next session on.
+    void defineTls(const OpcoesTls &opcoes);
+
     // Portuguese text of a libcurl error number.
     static QString descricao(int codigo);
 
@@ -46,12 +52,14 @@ private:
     bool falhaDoPasso(int codigo);
     bool falhaDoEnvio(int codigo);
     void removeParcial();
+    bool conectaSeguro(const QString &host);
     bool comando(const QByteArray &linha);
     bool ocupado();
     void emSegundoPlano(const std::function<void()> &trabalho);
     void conduz(const std::function<bool()> &basta = {});
 
     TemposFtp m_tempos;
+    std::unique_ptr<ConfiancaTls> m_confianca;
     bool m_iniciado = false;
     bool m_conduzindo = false;
     std::unique_ptr<Sessao> m_sessao;

@@ -1,5 +1,7 @@
 #include "CurlHttp.h"
 
+#include "CurlTls.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -72,6 +74,8 @@ size_t recebeCabecalho(char *dados, size_t tamanho, size_t quantidade, void *usu
 
 FalhaHttp::Tipo tipoDaFalha(CURLcode codigo)
 {
+    if (eFalhaTls(codigo))
+        return FalhaHttp::Tipo::Seguranca;
     switch (codigo) {
     case CURLE_OK:
         return FalhaHttp::Tipo::Nenhuma;
@@ -81,16 +85,6 @@ FalhaHttp::Tipo tipoDaFalha(CURLcode codigo)
         return FalhaHttp::Tipo::Inalcancavel;
     case CURLE_OPERATION_TIMEDOUT:
         return FalhaHttp::Tipo::Tempo;
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_USE_SSL_FAILED:
-        return FalhaHttp::Tipo::Seguranca;
     case CURLE_UNSUPPORTED_PROTOCOL:   // also "HTTP/0.9", bytes that are not HTTP
     case CURLE_WEIRD_SERVER_REPLY:
         return FalhaHttp::Tipo::Invalida;
@@ -114,15 +108,16 @@ QString hostDe(const QByteArray &url)
     return QString::fromLatin1(fim >= 0 ? resto.left(fim) : resto);
 }
 
-// A redirect target with a scheme of its own ("ftp:", "file:") other than http or https.
-bool esquemaAlheio(const QByteArray &destino)
+// A redirect target with a scheme of its own ("ftp:", "file:") other than http or https, or plain
+// http from an https address.
+bool esquemaAlheio(const QByteArray &destino, bool seguro)
 {
     const qsizetype doisPontos = destino.indexOf(':');
     const qsizetype barra = destino.indexOf('/');
     if (doisPontos <= 0 || (barra >= 0 && barra < doisPontos))
         return false;   // relative
     const QByteArray esquema = destino.left(doisPontos).toLower();
-    return esquema != "http" && esquema != "https";
+    return esquema != "https" && (seguro || esquema != "http");
 }
 
 // Options every request carries: the agent, no proxy, no cache, no reuse, and the limits on
@@ -142,14 +137,15 @@ void preparaPedido(CURL *easy, const QByteArray &endereco, curl_slist *cabecalho
     // A redirect may only lead to another web address, and only a few times: a portal reply must
     // not send us to a local file, an FTP server or round in circles.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // an https portal is never left for a plain one
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, endereco.startsWith("https:") ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(CurlHttp::kMaxRedirecionamentos));
 }
 
 } // namespace
 
-CurlHttp::CurlHttp(TemposHttp tempos) : m_tempos(tempos)
+CurlHttp::CurlHttp(TemposHttp tempos) : m_tempos(tempos), m_confianca(std::make_unique<ConfiancaTls>())
 {
     m_iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
 }
@@ -158,6 +154,11 @@ CurlHttp::~CurlHttp()
 {
     if (m_iniciado)
         curl_global_cleanup();
+}
+
+void CurlHttp::defineTls(const OpcoesTls &opcoes)
+{
+    m_confianca = std::make_unique<ConfiancaTls>(opcoes);
 }
 
 QByteArray CurlHttp::escapaUrl(const QByteArray &url)
@@ -230,6 +231,7 @@ FalhaHttp CurlHttp::executa(const QByteArray &url, Transferencia &t, int prazoMs
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, recebeCabecalho);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, erro);
+    m_confianca->aplica(easy);
 
     // Driven through the multi interface so a stalled reply and the overall deadline are noticed
     // to the millisecond rather than at libcurl's one-second speed checks.
@@ -304,8 +306,9 @@ FalhaHttp CurlHttp::executa(const QByteArray &url, Transferencia &t, int prazoMs
         falha.detalhe = QStringLiteral("resposta maior que %1 bytes").arg(t.limite);
     } else if (resultado != CURLE_OK) {
         falha.tipo = tipoDaFalha(resultado);
+        falha.motivoTls = motivoTls(easy, resultado, erro);
         // a redirect to a scheme we do not follow is our refusal, not the server's garbage
-        if (resultado == CURLE_UNSUPPORTED_PROTOCOL && esquemaAlheio(t.destino))
+        if (resultado == CURLE_UNSUPPORTED_PROTOCOL && esquemaAlheio(t.destino, endereco.startsWith("https:")))
             falha.tipo = FalhaHttp::Tipo::Recusada;
         if (falha.detalhe.isEmpty())
             falha.detalhe = QString::fromLatin1(curl_easy_strerror(resultado));

@@ -1,10 +1,14 @@
 #pragma once
 // The HTTP client on libcurl: one GET per call, a fresh connection each time, no proxy, no cache.
 #include "HttpClient.h"
+#include "Tls.h"
+
+#include <memory>
 
 namespace plataforma {
 
 struct Transferencia;
+class ConfiancaTls;
 
 class CurlHttp final : public HttpClient {
 public:
@@ -30,6 +34,9 @@ public:
     void defineTempos(TemposHttp tempos) { m_tempos = tempos; }
     void defineLimiteResposta(qint64 bytes) { m_limiteResposta = bytes; }
 
+    // The authorities https:// addresses are checked against.
+    void defineTls(const OpcoesTls &opcoes);
+
     // Escapes space, control and non-ASCII bytes and "#" as %XX; every other byte goes as it is.
     static QByteArray escapaUrl(const QByteArray &url);
 
@@ -39,6 +46,7 @@ private:
 
     TemposHttp m_tempos;
     qint64 m_limiteResposta = kLimiteResposta;
+    std::unique_ptr<ConfiancaTls> m_confianca;
     bool m_iniciado = false;
 };
 

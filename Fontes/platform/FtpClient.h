@@ -53,11 +53,15 @@ public:
 
     virtual FalhaFtp ultimaFalha() const = 0;
 
+    // Whether the connected session runs over TLS, commands and file data alike.
+    bool cifrada() const { return m_cifrada; }
+
     // Called again and again while a step waits on the network or moves bytes, so the caller can
     // keep its window live; nothing when empty.
     void defineVez(std::function<void()> vez) { m_vez = std::move(vez); }
 
 protected:
+    void defineCifrada(bool cifrada) { m_cifrada = cifrada; }
     void cedeVez() const
     {
         if (m_vez)
@@ -66,6 +70,7 @@ protected:
 
 private:
     std::function<void()> m_vez;
+    bool m_cifrada = false;
 };
 
 } // namespace plataforma

@@ -1,6 +1,8 @@
 #pragma once
 // One HTTP GET. Never throws; an unreachable or hung portal gives an empty body, and
 // ultimaFalha() tells why the last request did not come back whole.
+#include "Tls.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -36,6 +38,7 @@ struct FalhaHttp {
     qint64 anunciados = -1;  // the length the server announced; -1 when it announced none
     QString host;        // the server asked, for messages
     QString detalhe;     // the library's own words, for the log and the details
+    MotivoTls motivoTls = MotivoTls::Nenhum;   // why a Seguranca failure did not pass
     bool falhou() const { return tipo != Tipo::Nenhuma; }
 };
 

@@ -56,7 +56,9 @@ QString classURL::DescreveFalha(const plataforma::FalhaHttp &falha)
     case Tipo::Invalida:
         return QStringLiteral("O portal%1 enviou uma resposta inválida.").arg(host);
     case Tipo::Seguranca:
-        return QStringLiteral("A conexão segura com o portal%1 falhou: %2.").arg(host, falha.detalhe);
+        // the reason in our words; the library's only when we have none
+        return QStringLiteral("Não foi possível estabelecer conexão segura com o portal%1: %2.")
+            .arg(host, plataforma::textoMotivoTls(falha.motivoTls, falha.detalhe));
     case Tipo::Recusada:
         return QStringLiteral("A resposta do portal%1 foi recusada: %2.").arg(host, falha.detalhe);
     }

@@ -142,6 +142,8 @@ bool PublicaArquivo::publica(classFtp &vFtp)
         return false;
     }
     vFtp.Mensagem(kLista, QStringLiteral("Arquivo Transmitido"));
+    if (vFtp.Cifrado())
+        vFtp.Mensagem(kLista, QStringLiteral("Transmissão criptografada (FTP sobre TLS)"));
     vFtp.Mensagem(kTitulo, QStringLiteral("Arquivo Transmitido"));
 
     const portal::Partes registro = portal::Partes::linhas(m_ctx.pede(pedidoRegistro(remoto)));

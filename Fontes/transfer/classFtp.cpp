@@ -124,6 +124,7 @@ void classFtp::falhaLocal(const QFile &arquivo)
 bool classFtp::conecta(plataforma::AcessoFtp acesso, const QString &vServer, const QString &vUser,
                        const QString &vPws)
 {
+    m_cifrado = false;
     if (!m_cliente.abreSessao(acesso)) {
         reporta(QStringLiteral("InternetOpen"));
         return false;
@@ -133,6 +134,7 @@ bool classFtp::conecta(plataforma::AcessoFtp acesso, const QString &vServer, con
         reporta(QStringLiteral("InternetConnect"));
         return false;
     }
+    m_cifrado = m_cliente.cifrada();
     geral(1, QStringLiteral("Conectado"));
     return true;
 }

@@ -48,6 +48,8 @@ public:
     // The cause of the last operation's failure in one short line for a message box: the server's
     // reply when it refused, else the reason in words. Empty when nothing was reported.
     QString MotivoFalha() const;
+    // Whether the last operation's session ran over TLS, commands and file data alike.
+    bool Cifrado() const { return m_cifrado; }
 
 private:
     void geral(quint8 codigo, const QString &mensagem);
@@ -64,4 +66,5 @@ private:
     Ouvinte *m_ouvinte = nullptr;
     bool m_ocupado = false;
     plataforma::FalhaFtp m_falha;   // the last one reported
+    bool m_cifrado = false;
 };

@@ -69,7 +69,7 @@ private:
 
 void TstPortalLocal::initTestCase()
 {
-    m_portal = std::make_unique<PortalLocal>(PortalLocal::Opcoes{true, kSemente});
+    m_portal = std::make_unique<PortalLocal>(PortalLocal::Opcoes{true, kSemente, QString()});
     QVERIFY2(m_portal->ativo(), qPrintable(m_portal->falha()));
 }
 

@@ -1,11 +1,12 @@
 #include "PortalLocal.h"
 
-#include "platform/CurlHttp.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QRegularExpression>
+
+#include <curl/curl.h>
 
 namespace {
 
@@ -36,6 +37,33 @@ QJsonObject comoObjeto(const QByteArray &json)
 
 constexpr int kEsperaInicioMs = 30000;   // a loaded CI machine; normally well under a second
 
+size_t acumula(char *dados, size_t tamanho, size_t quantidade, void *corpo)
+{
+    static_cast<QByteArray *>(corpo)->append(dados, static_cast<qsizetype>(tamanho * quantidade));
+    return tamanho * quantidade;
+}
+
+// A control request. The portal's certificate is not checked: a test may have made it faulty on
+// purpose, and these requests are the test's own, not the program's.
+QByteArray pedeControle(const QByteArray &url)
+{
+    QByteArray corpo;
+    CURL *easy = curl_easy_init();
+    if (!easy)
+        return corpo;
+    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, 30L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, acumula);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &corpo);
+    curl_easy_perform(easy);
+    curl_easy_cleanup(easy);
+    return corpo;
+}
+
 } // namespace
 
 PortalLocal::PortalLocal() : PortalLocal(Opcoes{}) {}
@@ -57,13 +85,15 @@ PortalLocal::PortalLocal(const Opcoes &opcoes)
                            QStringLiteral("--root"), m_raiz.path(), QStringLiteral("--watch-stdin")};
     if (opcoes.demo)
         argumentos << QStringLiteral("--demo");
+    if (!opcoes.tls.isEmpty())
+        argumentos << QStringLiteral("--tls") << opcoes.tls;
     m_processo.setProcessChannelMode(QProcess::SeparateChannels);
     m_processo.start(python(), argumentos);
     if (!m_processo.waitForStarted(kEsperaInicioMs)) {
         m_falha = QStringLiteral("could not start ") + python();
         return;
     }
-    static const QRegularExpression kPortas(QStringLiteral("PORTS http=(\\d+) ftp=(\\d+)"));
+    static const QRegularExpression kPortas(QStringLiteral("PORTS http=(\\d+) ftp=(\\d+)(?: ca=([^\\r\\n]+))?"));
     QByteArray lido;
     while (!lido.contains('\n')) {
         if (!m_processo.waitForReadyRead(kEsperaInicioMs)) {
@@ -79,7 +109,7 @@ PortalLocal::PortalLocal(const Opcoes &opcoes)
     }
     m_portaHttp = m.captured(1).toUShort();
     m_portaFtp = m.captured(2).toUShort();
-    m_http = std::make_unique<plataforma::CurlHttp>();
+    m_caminhoAc = m.captured(3);
 }
 
 PortalLocal::~PortalLocal()
@@ -96,7 +126,9 @@ PortalLocal::~PortalLocal()
 
 QString PortalLocal::urlBase() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(m_portaHttp);
+    return QStringLiteral("%1://127.0.0.1:%2/")
+        .arg(m_caminhoAc.isEmpty() ? QStringLiteral("http") : QStringLiteral("https"))
+        .arg(m_portaHttp);
 }
 
 QString PortalLocal::urlBaseSite() const
@@ -108,13 +140,15 @@ void PortalLocal::configura(plataforma::SettingsStore &config) const
 {
     config.grava(QStringLiteral("Config"), QStringLiteral("URLBase"), urlBase());
     config.grava(QStringLiteral("Config"), QStringLiteral("URLBaseSite"), urlBaseSite());
+    if (!m_caminhoAc.isEmpty())
+        config.grava(QStringLiteral("Config"), QStringLiteral("CAFile"), m_caminhoAc);
 }
 
 QByteArray PortalLocal::controle(const QString &pedido)
 {
-    if (!m_http)
+    if (!ativo())
         return {};
-    return m_http->get((urlBase() + QStringLiteral("__control/") + pedido).toUtf8());
+    return pedeControle((urlBase() + QStringLiteral("__control/") + pedido).toUtf8());
 }
 
 QJsonObject PortalLocal::ligaFalha(const QString &modo, const QString &caminho, int vezes, int ms)

@@ -16,7 +16,6 @@
 #include <memory>
 
 namespace plataforma {
-class CurlHttp;
 class SettingsStore;
 }
 
@@ -27,6 +26,9 @@ public:
         // Python run against the fresh database before the servers start; `portal` (the
         // portal-local Portal object) and `banco` (its store) are in scope.
         QString semente;
+        // HTTPS and FTP over TLS: "valid", or a faulty certificate ("expired", "wrong-name",
+        // "other-ca"); empty for plain HTTP and FTP
+        QString tls;
     };
 
     PortalLocal();
@@ -40,11 +42,14 @@ public:
 
     quint16 portaHttp() const { return m_portaHttp; }
     quint16 portaFtp() const { return m_portaFtp; }
-    QString urlBase() const;       // "http://127.0.0.1:<http>/"
+    QString urlBase() const;       // "http://127.0.0.1:<http>/" ("https://" with TLS)
     QString urlBaseSite() const;   // urlBase() + "site/"
     QString raiz() const { return m_raiz.path(); }   // the portal's data folder
+    // With TLS, the certificate of the throw-away authority that signed the portal's; else empty.
+    QString caminhoAc() const { return m_caminhoAc; }
 
-    // Writes "Config"/"URLBase" and "Config"/"URLBaseSite" into the test's settings.
+    // Writes "Config"/"URLBase" and "Config"/"URLBaseSite" into the test's settings, and with TLS
+    // "Config"/"CAFile" (the portal's authority).
     void configura(plataforma::SettingsStore &config) const;
 
     // Control requests (tests only). A fault mode ("delay", "drop", "garbage", "truncated",
@@ -69,8 +74,8 @@ private:
 
     QTemporaryDir m_raiz;
     QProcess m_processo;
-    std::unique_ptr<plataforma::CurlHttp> m_http;
     quint16 m_portaHttp = 0;
     quint16 m_portaFtp = 0;
+    QString m_caminhoAc;
     QString m_falha;
 };

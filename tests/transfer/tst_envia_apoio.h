@@ -1,6 +1,8 @@
 #pragma once
 // What the publish tests share: a transfer window stand-in that keeps the Mensagem lines as
 // "code text" and may fault on a given line, and a record the dialog would have validated.
+#include "platform/Ansi.h"
+#include "portal/Resposta.h"
 #include "shell/classAmbiente.h"
 #include "transfer/classFtp.h"
 
@@ -36,4 +38,24 @@ inline void preencheRegistro(classAmbiente &ambiente, const QList<qint32> &clien
     r.setObservacao(QStringLiteral("Conferir & assinar"));
     r.Avisar(true);
     r.Validar(QStringLiteral("Balancete.pdf"));
+}
+
+// The folder path value of a first-level folder of the logged-in office, as the portal lists it;
+// empty when there is no such folder.
+inline QString pastaNivel1(const classAmbiente &ambiente, plataforma::HttpClient &http, const QString &nome)
+{
+    const QString resposta = plataforma::deAnsi(
+        http.get(plataforma::paraAnsi(ambiente.URLBase()
+                                      + QStringLiteral("printer/carregapastas.asp?e=%1&Pasta=0&Nivel=1&Admin=%2&s=%3&l=%4")
+                                            .arg(ambiente.lngID_Contador)
+                                            .arg(ambiente.lngAdmin)
+                                            .arg(ambiente.lngSessao)
+                                            .arg(ambiente.lngLogin_ID))));
+    const auto registros = portal::Partes::registros(portal::Partes::secoes(resposta).valor(1));
+    for (const QString &r : registros.lista()) {
+        const auto campos = portal::Partes::campos(r);
+        if (campos.valor(1) == nome)
+            return campos.valor(0) + QStringLiteral("|0|0|0|0|");
+    }
+    return QString();
 }

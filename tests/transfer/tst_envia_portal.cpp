@@ -60,22 +60,7 @@ struct Sessao {
         return QString();
     }
     // the folder path value of a first-level folder
-    QString pasta(const QString &nome)
-    {
-        const QString resposta = plataforma::deAnsi(
-            pede(QStringLiteral("printer/carregapastas.asp?e=%1&Pasta=0&Nivel=1&Admin=%2&s=%3&l=%4")
-                     .arg(ambiente.lngID_Contador)
-                     .arg(ambiente.lngAdmin)
-                     .arg(ambiente.lngSessao)
-                     .arg(ambiente.lngLogin_ID)));
-        const auto registros = portal::Partes::registros(portal::Partes::secoes(resposta).valor(1));
-        for (const QString &r : registros.lista()) {
-            const auto campos = portal::Partes::campos(r);
-            if (campos.valor(1) == nome)
-                return campos.valor(0) + QStringLiteral("|0|0|0|0|");
-        }
-        return QString();
-    }
+    QString pasta(const QString &nome) { return pastaNivel1(ambiente, http, nome); }
 
     plataforma::CurlHttp http;
     plataforma::CurlFtp ftp;
