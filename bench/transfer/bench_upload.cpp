@@ -1,10 +1,13 @@
 // Upload of 50 and 200 MiB through classFtp on the libcurl client, with the window's progress bar
-// listening, against `curl -T` of the same file to the same local FTP server in the same run.
+// listening, against `curl -T` of the same file to the same local FTP server in the same run. With
+// --tls first, over FTP with TLS (FtpTLS required, the portal's authority trusted) against
+// `curl --ssl-reqd -T` with the same authority.
 // Per run: wall time of both, the Progress events counted (one per 100-byte piece plus the last),
 // the bytes on the server compared with the file, and the longest gap between two turns of the
 // event loop while the upload ran (a 1 ms timer stamps every turn). Prints every run, then one
 // line per size for scripts/bench:
 //   RESULT upload_<n>MiB program_ms=<median> anchor_ms=<median> progress_ok=<0|1> bytes_ok=<0|1> gap_ms=<max>
+// (upload_tls_<n>MiB with --tls, where bytes_ok also needs the upload to have been encrypted).
 #include "PortalLocal.h"
 #include "platform/CurlFtp.h"
 #include "platform/WidgetUi.h"
@@ -94,14 +97,21 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int execucoes = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 3;
+    QStringList argumentos = app.arguments().mid(1);
+    const bool tls = !argumentos.isEmpty() && argumentos.first() == QLatin1String("--tls");
+    if (tls)
+        argumentos.removeFirst();
+    const int execucoes = argumentos.isEmpty() ? 3 : std::max(1, argumentos.takeFirst().toInt());
     QList<int> tamanhos;
-    for (int i = 2; i < argc; ++i)
-        tamanhos << QByteArray(argv[i]).toInt();
+    for (const QString &a : std::as_const(argumentos))
+        tamanhos << a.toInt();
     if (tamanhos.isEmpty())
         tamanhos = {50, 200};
 
-    PortalLocal portal;
+    PortalLocal::Opcoes opcoes;
+    if (tls)
+        opcoes.tls = QStringLiteral("valid");
+    PortalLocal portal(opcoes);
     if (!portal.ativo()) {
         std::fprintf(stderr, "local portal did not start: %s\n", qPrintable(portal.falha()));
         return 1;
@@ -118,6 +128,12 @@ int main(int argc, char *argv[])
 
     plataforma::WidgetUi ui;
     plataforma::CurlFtp curl;
+    QStringList segurancaCurl;
+    if (tls) {
+        curl.defineTls({portal.caminhoAc(), plataforma::FtpTls::Exigido});
+        segurancaCurl = {QStringLiteral("--ssl-reqd"), QStringLiteral("--cacert"), portal.caminhoAc()};
+    }
+    const char *const prefixo = tls ? "upload_tls_" : "upload_";
     int falhas = 0;
 
     for (const int mib : tamanhos) {
@@ -140,9 +156,10 @@ int main(int argc, char *argv[])
             QProcess curlT;
             QElapsedTimer t;
             t.start();
-            curlT.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-T"), local,
-                                                   QStringLiteral("ftp://%1/%2").arg(servidor, nome),
-                                                   QStringLiteral("--user"), kUsuario + QLatin1Char(':') + kSenha});
+            curlT.start(QStringLiteral("curl"), QStringList{QStringLiteral("-s"), QStringLiteral("-T"), local,
+                                                             QStringLiteral("ftp://%1/%2").arg(servidor, nome),
+                                                             QStringLiteral("--user"), kUsuario + QLatin1Char(':') + kSenha}
+                                                     + segurancaCurl);
             curlT.waitForFinished(600000);
             ancora << t.nsecsElapsed() / 1e6;
             if (curlT.exitCode() != 0 || !iguais(local, naConta)) {
@@ -172,12 +189,12 @@ int main(int argc, char *argv[])
                 vao = std::max(vao, (turnos[i] - turnos[i - 1]) / 1e6);
             maiorVao = std::max(maiorVao, vao);
             const bool progresso = ouvinte.eventos == tamanho / 100 + 1 && ouvinte.foraDeOrdem == 0 && ouvinte.ultimo == tamanho;
-            const bool bytes = ok && iguais(local, naConta);
+            const bool bytes = ok && iguais(local, naConta) && ftp.Cifrado() == tls;
             progressoOk = progressoOk && progresso;
             bytesOk = bytesOk && bytes;
-            std::printf("%d MiB run %d: program %8.1f ms, curl -T %8.1f ms, %lld Progress events, bytes %s, "
+            std::printf("%s%d MiB run %d: program %8.1f ms, curl -T %8.1f ms, %lld Progress events, bytes %s, "
                         "longest gap %.1f ms\n",
-                        mib, r + 1, programa.last(), ancora.last(), static_cast<long long>(ouvinte.eventos),
+                        tls ? "TLS " : "", mib, r + 1, programa.last(), ancora.last(), static_cast<long long>(ouvinte.eventos),
                         bytes ? "equal" : "DIFFER", vao);
             std::fflush(stdout);
             QFile::remove(naConta);
@@ -185,7 +202,7 @@ int main(int argc, char *argv[])
         QFile::remove(local);
         if (!progressoOk || !bytesOk)
             ++falhas;
-        std::printf("RESULT upload_%dMiB program_ms=%.1f anchor_ms=%.1f progress_ok=%d bytes_ok=%d gap_ms=%.1f\n", mib,
+        std::printf("RESULT %s%dMiB program_ms=%.1f anchor_ms=%.1f progress_ok=%d bytes_ok=%d gap_ms=%.1f\n", prefixo, mib,
                     mediana(programa), mediana(ancora), progressoOk ? 1 : 0, bytesOk ? 1 : 0, maiorVao);
         std::fflush(stdout);
     }
