@@ -36,9 +36,9 @@ struct FalhaHttp {
     long status = 0;     // the HTTP status, when one arrived
     qint64 recebidos = 0;    // body bytes that arrived
     qint64 anunciados = -1;  // the length the server announced; -1 when it announced none
+    MotivoTls motivoTls = MotivoTls::Nenhum;   // why a Seguranca failure did not pass
     QString host;        // the server asked, for messages
     QString detalhe;     // the library's own words, for the log and the details
-    MotivoTls motivoTls = MotivoTls::Nenhum;   // why a Seguranca failure did not pass
     bool falhou() const { return tipo != Tipo::Nenhuma; }
 };
 
