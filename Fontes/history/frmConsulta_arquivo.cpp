@@ -7,6 +7,7 @@
 #include "history/ModeloConsulta.h"
 #include "history/frmConsulta_celulas.h"
 #include "platform/ErrorCodes.h"
+#include "platform/Folders.h"
 #include "shell/ModFuncs.h"
 #include "shell/TipoDocumento.h"
 #include "shell/classAmbiente.h"
@@ -132,6 +133,7 @@ void frmConsulta::suVizualisar(const QString &id, const QString &nome)
             dialogo.titulo = m_ambiente.Sistema() + QStringLiteral(" - Salvar arquivo como");
             dialogo.filtro = QStringLiteral("Arquivos %1|*.%1").arg(tipoDoNome(nome));
             dialogo.nomeProposto = historico::nomeLocalSeguro(nome) ? nome : QString();
+            dialogo.pasta = plataforma::pastaDocumentos();
             const plataforma::ResultadoSalvar escolha = ui.salvarArquivo(dialogo);
             if (escolha.cancelado || escolha.caminho.isEmpty())
                 return;

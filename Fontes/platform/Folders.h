@@ -12,6 +12,10 @@ namespace plataforma {
 // without a trailing separator; empty when it cannot be determined.
 QString pastaDadosUsuario();
 
+// The user's documents folder (XDG_DOCUMENTS_DIR on Linux), or the home folder when it is missing:
+// where save dialogs open.
+QString pastaDocumentos();
+
 // The platform's path separator as text ("/" or "\").
 QString separador();
 

@@ -13,9 +13,12 @@ enum class Resposta { Ok, Sim, Nao, Cancelar };
 // wait until the work is done, so nothing can start another command meanwhile).
 enum class Vez { Tudo, SemEntrada };
 
+// The title of a box that names none, as every box of the program has one.
+inline constexpr char kTituloPadrao[] = "Vorlin Printer";
+
 struct Caixa {
     QString texto;
-    QString titulo;
+    QString titulo;   // empty: kTituloPadrao
     Icone icone = Icone::Nenhum;
     Botoes botoes = Botoes::Ok;
     Resposta padrao = Resposta::Ok;   // default button

@@ -69,7 +69,9 @@ WidgetUi::WidgetUi(std::function<qint64()> relogioMs) : m_relogioMs(std::move(re
 
 std::unique_ptr<QMessageBox> WidgetUi::montaCaixa(const Caixa &caixa)
 {
-    auto caixaQt = std::make_unique<QMessageBox>(iconeQt(caixa.icone), caixa.titulo, caixa.texto, QMessageBox::NoButton,
+    auto caixaQt = std::make_unique<QMessageBox>(iconeQt(caixa.icone),
+                                                 caixa.titulo.isEmpty() ? QString::fromLatin1(kTituloPadrao) : caixa.titulo,
+                                                 caixa.texto, QMessageBox::NoButton,
                                                  QApplication::activeWindow());
     QMessageBox &box = *caixaQt;
     switch (caixa.botoes) {

@@ -8,23 +8,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 using plataforma::Botoes;
 using plataforma::Caixa;
 using plataforma::Icone;
 using plataforma::Resposta;
-
-namespace {
-
-// The user's documents folder (XDG_DOCUMENTS_DIR on Linux), or the home folder when it is missing.
-QString pastaDocumentos()
-{
-    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documentos.isEmpty() && QDir(documentos).exists() ? documentos : QDir::homePath();
-}
-
-} // namespace
 
 ModFuncs::ModFuncs(plataforma::Servicos &servicos) : m_servicos(servicos) {}
 
@@ -93,7 +81,7 @@ void ModFuncs::SalvarComo(classAmbiente &ambiente, const QString &nomeProposto)
             dialogo.filtro = QStringLiteral("Arquivos Adobe PDF|*.pdf");
             // without a proposal of the caller's, the document's own name, in the user's documents
             dialogo.nomeProposto = nomeProposto.isEmpty() ? plataforma::nomeArquivo(ambiente.arquivo()) : nomeProposto;
-            dialogo.pasta = pastaDocumentos();
+            dialogo.pasta = plataforma::pastaDocumentos();
             const plataforma::ResultadoSalvar escolha = ui.salvarArquivo(dialogo);
             if (escolha.cancelado)
                 throw plataforma::ErroPrograma(plataforma::CodigoErro::DialogoCancelado);

@@ -3,6 +3,8 @@
 // to the shell under the published name, which must stay inside "temp".
 #include "tst_frmconsulta_bancada.h"
 
+#include "platform/Folders.h"
+
 #include <QTest>
 
 using plataforma::Icone;
@@ -310,6 +312,7 @@ void TstFrmConsultaArquivo::tipoProibidoSoSeSalva()
     if (resposta == Resposta::Sim) {
         QCOMPARE(b.home.ui.dialogosSalvar.first().filtro, filtro);
         QCOMPARE(b.home.ui.dialogosSalvar.first().nomeProposto, nome);
+        QCOMPARE(b.home.ui.dialogosSalvar.first().pasta, plataforma::pastaDocumentos());
     }
     if (!caminho.isEmpty())
         QCOMPARE(conteudoDe(caminho), QByteArray("MZ programa"));

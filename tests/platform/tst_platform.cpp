@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <sys/stat.h>
 #include <QTest>
 
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void copiaRespeitaSobrescrever();
     void cedeVezPorTempo();
     void traducoesDoQt();
+    void caixaSemTituloTemOTituloDoPrograma();
     void abreComXdgOpen_data();
     void abreComXdgOpen();
     void mesmoValorNaoReescreve();
@@ -206,6 +208,17 @@ void TstPlatform::traducoesDoQt()
     delete traducao;
     QCOMPARE(traduzido, QStringLiteral("&Nome do arquivo:"));
     QCOMPARE(salvar, QStringLiteral("Salvar"));
+}
+
+// A box that names no title still carries the program's, not the executable's file name that
+// the window system would show for an empty one.
+void TstPlatform::caixaSemTituloTemOTituloDoPrograma()
+{
+    plataforma::Caixa caixa;
+    caixa.texto = QStringLiteral("Você não esta Logado.\r\nDeseja realmente sair?");
+    QCOMPARE(plataforma::WidgetUi::montaCaixa(caixa)->windowTitle(), QStringLiteral("Vorlin Printer"));
+    caixa.titulo = QStringLiteral("Outro");
+    QCOMPARE(plataforma::WidgetUi::montaCaixa(caixa)->windowTitle(), QStringLiteral("Outro"));
 }
 
 // xdg-open stands in for the desktop: its quick "no program" (exit 3) is a failure, a viewer it
