@@ -4,6 +4,7 @@
 #include "platform/Ansi.h"
 #include "platform/Servicos.h"
 #include "portal/EstadoSessao.h"
+#include "portal/Resposta.h"
 #include "portal/classURL.h"
 
 #include <QString>
@@ -36,6 +37,17 @@ struct ContextoPortal {
         const QByteArray bytes = url.AbreURLBytes(estado.UltimaUrl);
         estado.UltimaResposta = plataforma::deAnsi(bytes);
         return bytes;
+    }
+    // Why the last pede/pedeBytes brought no reply of the portal: the client's failure, or a reply
+    // that is no text the portal writes (garbage from whatever answered in its place).
+    plataforma::FalhaHttp falhaDoPedido() const
+    {
+        plataforma::FalhaHttp falha = url.UltimaFalha();
+        if (!falha.falhou() && !textoDoPortal(estado.UltimaResposta)) {
+            falha.tipo = plataforma::FalhaHttp::Tipo::Invalida;
+            falha.detalhe = QStringLiteral("resposta com bytes que não são texto");
+        }
+        return falha;
     }
 };
 

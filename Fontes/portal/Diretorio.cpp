@@ -122,7 +122,7 @@ bool Diretorio::Sincroniza(bool &pAtualiza, bool pCarteiras, const QString &)
                                                  + QStringLiteral("&l=") + QString::number(e.lngLogin_ID)
                                                  + (pCarteiras ? QStringLiteral("&c=1") : QStringLiteral("&u=1")));
         const QString &resposta = e.UltimaResposta;
-        const plataforma::FalhaHttp transporte = m_ctx.url.UltimaFalha();
+        const plataforma::FalhaHttp transporte = m_ctx.falhaDoPedido();
         if (transporte.falhou()) {
             // An outage is told as one: never the text of an earlier, unrelated failure.
             m_ctx.erro = classURL::DescreveFalha(transporte) + kQuebraLinha.toString() + kErroSincronizacao;

@@ -24,4 +24,15 @@ QString aposPrimeiraLinha(const QString &resposta)
     return pos < 0 ? QString() : resposta.mid(pos + kQuebraLinha.size());
 }
 
+bool textoDoPortal(QStringView resposta)
+{
+    for (const QChar c : resposta) {
+        const char16_t u = c.unicode();
+        // plataforma::deAnsi leaves the undefined bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D as U+0080..U+009F
+        if ((u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || (u >= 0x80 && u < 0xA0))
+            return false;
+    }
+    return true;
+}
+
 } // namespace portal

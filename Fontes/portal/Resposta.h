@@ -49,4 +49,8 @@ inline bool comecaComMarcador(const QString &resposta, const QString &sistema)
 // Text after the first CR LF, where refusals carry their message; empty without one.
 QString aposPrimeiraLinha(const QString &resposta);
 
+// The portal writes Windows-1252 text: a reply with NUL or another control byte than tab and line
+// ends, or with a byte that code page leaves undefined, did not come from it.
+bool textoDoPortal(QStringView resposta);
+
 } // namespace portal

@@ -64,7 +64,7 @@ bool Sessao::Autentica(const QString &pDominio, const QString &pLogin, const QSt
                                         + QStringLiteral("&dom=") + classURL::CodificaValor(dominio));
 
     // No answer is no refusal: the password was never looked at.
-    const plataforma::FalhaHttp falha = m_ctx.url.UltimaFalha();
+    const plataforma::FalhaHttp falha = m_ctx.falhaDoPedido();
     e.PortalInacessivel = falha.falhou();
     if (e.PortalInacessivel) {
         m_ctx.erro = semPortal(falha, QStringLiteral("A senha não pôde ser verificada. Tente novamente mais tarde."));
@@ -156,7 +156,7 @@ bool Sessao::ConfirmaLogin()
         const QString resposta = m_ctx.pede(QStringLiteral("printer/printer_login_conf_b.asp")
                                             + QStringLiteral("?s=") + QString::number(e.lngSessao)
                                             + QStringLiteral("&l=") + QString::number(e.lngLogin_ID));
-        const plataforma::FalhaHttp falha = m_ctx.url.UltimaFalha();
+        const plataforma::FalhaHttp falha = m_ctx.falhaDoPedido();
         e.PortalInacessivel = falha.falhou();
         if (e.PortalInacessivel) {
             // the stored session stays: the portal never said it ended

@@ -151,7 +151,7 @@ bool PublicaArquivo::publica(classFtp &vFtp)
     // A request lost on the way (dropped, cut short, HTTP 500) is told as such: even a reply that
     // begins with the marker may have lost identifiers. The upload stays on the FTP account, since
     // the portal may have taken it all the same.
-    const plataforma::FalhaHttp transporte = m_ctx.url.UltimaFalha();
+    const plataforma::FalhaHttp transporte = m_ctx.falhaDoPedido();
     if (transporte.falhou()) {
         m_ctx.erro = kProblemas + portal::kQuebraLinha.toString() + classURL::DescreveFalha(transporte);
         return false;

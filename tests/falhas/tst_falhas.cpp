@@ -24,9 +24,12 @@ const plataforma::TemposFtp kTemposFtp{1500, 1500};
 constexpr qint64 kFolgaMs = 6000;
 const QString kErroSincronizacao = QStringLiteral("Erro durante sincronização!");
 
+const QString kSenhaNaoVerificada = QStringLiteral("A senha não pôde ser verificada. Tente novamente mais tarde.");
+
 // Where a fault comes from: a fault mode of the local portal (with the delay of "delay"), or the
-// scripted server that never answers, or a port where nothing listens.
-enum class Origem { Portal, Mudo, Fechado };
+// scripted server that never answers or answers bytes that are not HTTP, or a port where nothing
+// listens.
+enum class Origem { Portal, Mudo, NaoHttp, Fechado };
 
 struct Falha {
     Origem origem = Origem::Portal;
@@ -34,9 +37,12 @@ struct Falha {
     int ms = 0;
 };
 
+using TipoFalha = plataforma::FalhaHttp::Tipo;
+
 } // namespace
 
 Q_DECLARE_METATYPE(Origem)
+Q_DECLARE_METATYPE(TipoFalha)
 
 class TstFalhas : public QObject {
     Q_OBJECT
@@ -61,6 +67,15 @@ private:
     // Logged in, directory read, the record filled for the first client in the first folder.
     void preparaPublicacao();
     void falhas();
+    // The last request's failure as the program names it: the client's, or "not valid" for a
+    // whole reply of garbage, which the client took as it came.
+    plataforma::FalhaHttp falhaHttp() const
+    {
+        plataforma::FalhaHttp falha = m_escritorio->rede.ultimaFalha();
+        if (!falha.falhou())
+            falha.tipo = TipoFalha::Invalida;
+        return falha;
+    }
     // Puts the fault in place for requests whose path contains `caminho`.
     void aplica(const Falha &falha, const QString &caminho);
     static qint64 prazoMs() { return qMax(kTempos.conexaoMs, kTempos.paradoMs) + kFolgaMs; }
@@ -103,12 +118,15 @@ void TstFalhas::falhas()
     QTest::addColumn<Origem>("origem");
     QTest::addColumn<QString>("modo");
     QTest::addColumn<int>("ms");
-    QTest::newRow("conexão derrubada") << Origem::Portal << QStringLiteral("drop") << 0;
-    QTest::newRow("erro HTTP 500") << Origem::Portal << QStringLiteral("http500") << 0;
-    QTest::newRow("lixo") << Origem::Portal << QStringLiteral("garbage") << 0;
-    QTest::newRow("resposta parada") << Origem::Portal << QStringLiteral("delay") << 4000;
-    QTest::newRow("servidor mudo") << Origem::Mudo << QString() << 0;
-    QTest::newRow("porta fechada") << Origem::Fechado << QString() << 0;
+    QTest::addColumn<TipoFalha>("tipo");   // the failure the message names
+    QTest::newRow("conexão derrubada") << Origem::Portal << QStringLiteral("drop") << 0 << TipoFalha::Interrompida;
+    QTest::newRow("resposta cortada") << Origem::Portal << QStringLiteral("truncated") << 0 << TipoFalha::Interrompida;
+    QTest::newRow("erro HTTP 500") << Origem::Portal << QStringLiteral("http500") << 0 << TipoFalha::Status;
+    QTest::newRow("lixo") << Origem::Portal << QStringLiteral("garbage") << 0 << TipoFalha::Invalida;
+    QTest::newRow("não é HTTP") << Origem::NaoHttp << QString() << 0 << TipoFalha::Invalida;
+    QTest::newRow("resposta parada") << Origem::Portal << QStringLiteral("delay") << 4000 << TipoFalha::Tempo;
+    QTest::newRow("servidor mudo") << Origem::Mudo << QString() << 0 << TipoFalha::Tempo;
+    QTest::newRow("porta fechada") << Origem::Fechado << QString() << 0 << TipoFalha::Inalcancavel;
 }
 
 void TstFalhas::aplica(const Falha &falha, const QString &caminho)
@@ -119,7 +137,11 @@ void TstFalhas::aplica(const Falha &falha, const QString &caminho)
         m_portal->ligaFalha(falha.modo, caminho, 1, falha.ms);
         break;
     case Origem::Mudo:
-        m_servidor->responde(QByteArray(), 200, ServidorRoteirizado::Modo::Mudo);
+    case Origem::NaoHttp:
+        if (falha.origem == Origem::Mudo)
+            m_servidor->responde(QByteArray(), 200, ServidorRoteirizado::Modo::Mudo);
+        else
+            m_servidor->responde(QByteArrayLiteral("\x01\x02 nada de HTTP\r\n"), 200, ServidorRoteirizado::Modo::Lixo);
         config.grava(QStringLiteral("Config"), QStringLiteral("URLBase"), QString::fromLatin1(m_servidor->base()));
         break;
     case Origem::Fechado:
@@ -134,12 +156,14 @@ void TstFalhas::login_data()
     falhas();
 }
 
-// A login the portal never answered stores no session and leaves the document where it was.
+// A login the portal never answered stores no session, says why instead of "Login Incorreto!",
+// and the end of the run keeps the document in "pendentes" instead of deleting it.
 void TstFalhas::login()
 {
     QFETCH(Origem, origem);
     QFETCH(QString, modo);
     QFETCH(int, ms);
+    QFETCH(TipoFalha, tipo);
     classAmbiente &amb = m_escritorio->amb;
     amb.LogOff();
     const QString documento = amb.arquivo();
@@ -151,10 +175,18 @@ void TstFalhas::login()
     QVERIFY(!amb.Autentica(QStringLiteral("demo"), QStringLiteral("maria"), QStringLiteral("vorlin123"), 5));
     QVERIFY2(relogio.elapsed() < prazoMs(), qPrintable(QString::number(relogio.elapsed())));
 
-    QVERIFY(!amb.Erro().isEmpty());
+    QCOMPARE(falhaHttp().tipo, tipo);
+    QCOMPARE(amb.Erro(), classURL::DescreveFalha(falhaHttp()) + QStringLiteral("\r\n") + kSenhaNaoVerificada);
+    QVERIFY(amb.PortalInacessivel);
     QVERIFY(!amb.Logado());
     QCOMPARE(m_escritorio->home.config->le(QStringLiteral("Autenticacao"), QStringLiteral("Sessao")), QString());
     QCOMPARE(m_escritorio->home.fso.leBytes(documento), antes);
+
+    // the user gives up: the document goes into "pendentes", and that path is what the exit tells
+    const QString guardado = amb.GuardaPendente();
+    QCOMPARE(guardado, amb.PathUser() + QStringLiteral("pendentes/") + plataforma::nomeArquivo(documento));
+    QCOMPARE(m_escritorio->home.fso.leBytes(guardado), antes);
+    QVERIFY(!QFile::exists(documento));
 }
 
 void TstFalhas::sincronizacao_data()
@@ -168,6 +200,7 @@ void TstFalhas::sincronizacao()
     QFETCH(Origem, origem);
     QFETCH(QString, modo);
     QFETCH(int, ms);
+    QFETCH(TipoFalha, tipo);
     classAmbiente &amb = m_escritorio->amb;
     bool atualiza = false;
     QVERIFY2(amb.Sincroniza(atualiza, true), qPrintable(amb.Erro()));
@@ -183,7 +216,8 @@ void TstFalhas::sincronizacao()
     QVERIFY(!amb.Sincroniza(atualiza, true));
     QVERIFY2(relogio.elapsed() < prazoMs(), qPrintable(QString::number(relogio.elapsed())));
 
-    QVERIFY2(amb.Erro().endsWith(kErroSincronizacao), qPrintable(amb.Erro()));
+    QCOMPARE(falhaHttp().tipo, tipo);
+    QCOMPARE(amb.Erro(), classURL::DescreveFalha(falhaHttp()) + QStringLiteral("\r\n") + kErroSincronizacao);
     QCOMPARE(m_escritorio->home.fso.leBytes(cache), antes);
     QCOMPARE(amb.Clientes(0), clientes);
 }
@@ -207,13 +241,14 @@ void TstFalhas::registro_data()
 }
 
 // The file went up, and then the registration request was lost: nothing counts as sent, no
-// backup is kept under an id, and what is on the FTP account stays there, since the portal may
-// have taken it.
+// backup is kept under an id, the message names the cause, and what is on the FTP account stays
+// there, since the portal may have taken it.
 void TstFalhas::registro()
 {
     QFETCH(Origem, origem);
     QFETCH(QString, modo);
     QFETCH(int, ms);
+    QFETCH(TipoFalha, tipo);
     classAmbiente &amb = m_escritorio->amb;
     preparaPublicacao();
     if (QTest::currentTestFailed())
@@ -229,36 +264,52 @@ void TstFalhas::registro()
     QVERIFY2(relogio.elapsed() < prazoMs() + 2 * kTemposFtp.paradoMs, qPrintable(QString::number(relogio.elapsed())));
 
     QVERIFY(!amb.Enviado());
-    QVERIFY2(amb.Erro().startsWith(QStringLiteral("Erro")), qPrintable(amb.Erro()));
+    QCOMPARE(falhaHttp().tipo, tipo);
+    QCOMPARE(amb.Erro(), QStringLiteral("Erro\r\nProblemas na criação do Registro de Transferência!\r\n") + classURL::DescreveFalha(falhaHttp()));
     QCOMPARE(janela.linhas.last(), QStringLiteral("5 Houveram erros durante a publicação!"));
     QCOMPARE(amb.LastIds, lastIds);
     QVERIFY(!QDir(amb.PathUser() + QStringLiteral("Back")).exists());
     const QString noFtp = m_portal->raiz() + QStringLiteral("/ftp/0001/") + plataforma::nomeArquivo(amb.arquivo());
-    QVERIFY2(QFile::exists(noFtp), qPrintable(noFtp));
-    QVERIFY(QFile::remove(noFtp));
+    // a reply cut short was written after the portal had taken the file off the account
+    const bool portalTomou = modo == QLatin1String("truncated");
+    QCOMPARE(QFile::exists(noFtp), !portalTomou);
+    if (!portalTomou)
+        QVERIFY(QFile::remove(noFtp));
 }
 
 void TstFalhas::envioFtp_data()
 {
     QTest::addColumn<Origem>("origem");
     QTest::addColumn<QString>("modo");
-    QTest::newRow("login FTP recusado") << Origem::Portal << QStringLiteral("ftp_refuse_login");
-    QTest::newRow("envio recusado") << Origem::Portal << QStringLiteral("ftp_refuse_upload");
-    QTest::newRow("disco cheio") << Origem::Portal << QStringLiteral("disk_full");
-    QTest::newRow("servidor FTP mudo") << Origem::Mudo << QString();
-    QTest::newRow("servidor FTP fora do ar") << Origem::Fechado << QString();
+    QTest::addColumn<QString>("resposta");   // the server's reply line; empty when it said nothing
+    QTest::newRow("login FTP recusado") << Origem::Portal << QStringLiteral("ftp_refuse_login")
+                                        << QStringLiteral("530 Login recusado pelo portal.");
+    QTest::newRow("envio recusado") << Origem::Portal << QStringLiteral("ftp_refuse_upload")
+                                    << QStringLiteral("553 Envio recusado pelo portal.");
+    QTest::newRow("disco cheio") << Origem::Portal << QStringLiteral("disk_full")
+                                 << QStringLiteral("452 Espaço em disco insuficiente.");
+    QTest::newRow("disco enche no meio do envio") << Origem::Portal << QStringLiteral("ftp_disk_full_upload")
+                                                  << QStringLiteral("451 Espaço em disco esgotado; envio interrompido.");
+    QTest::newRow("conexão cai no meio do envio") << Origem::Portal << QStringLiteral("ftp_drop_upload") << QString();
+    QTest::newRow("servidor FTP mudo") << Origem::Mudo << QString() << QString();
+    QTest::newRow("servidor FTP fora do ar") << Origem::Fechado << QString() << QString();
 }
 
-// An upload the FTP server refused, or a server that never greets or is not there: the transfer
-// ends within its time-out, nothing is registered and nothing is left on the account.
+// An upload the FTP server refused, that broke off halfway, or a server that never greets or is
+// not there: the transfer ends within its time-out, the server's reply is in the details and in
+// the box (else the cause in words), nothing is registered and nothing, not even the part that
+// arrived, is left on the account.
 void TstFalhas::envioFtp()
 {
     QFETCH(Origem, origem);
     QFETCH(QString, modo);
+    QFETCH(QString, resposta);
     classAmbiente &amb = m_escritorio->amb;
     preparaPublicacao();
     if (QTest::currentTestFailed())
         return;
+    // past the 64 KiB after which the server breaks the upload off
+    QVERIFY(m_escritorio->home.fso.gravaBytes(amb.arquivo(), "%PDF-1.4\n" + QByteArray(512 * 1024, 'x') + "\n%%EOF\n"));
     if (origem == Origem::Portal) {
         m_portal->ligaFalha(modo, QString(), 1);
     } else {
@@ -277,7 +328,14 @@ void TstFalhas::envioFtp()
              qPrintable(QString::number(relogio.elapsed())));
 
     QVERIFY(!amb.Enviado());
-    QVERIFY2(amb.Erro().startsWith(QStringLiteral("Erro\r\nNão foi possível transmitir o arquivo!")), qPrintable(amb.Erro()));
+    const QString naoTransmitiu = QStringLiteral("Erro\r\nNão foi possível transmitir o arquivo!\r\n");
+    if (resposta.isEmpty()) {
+        QVERIFY2(amb.Erro().startsWith(naoTransmitiu + QStringLiteral("Motivo: ")), qPrintable(amb.Erro()));
+        QVERIFY(!janela.erros.isEmpty());
+    } else {
+        QCOMPARE(amb.Erro(), naoTransmitiu + QStringLiteral("O servidor FTP respondeu: ") + resposta);
+        QVERIFY2(janela.erros.last().endsWith(QStringLiteral("Mensagem: ") + resposta), qPrintable(janela.erros.join(u'\n')));
+    }
     QCOMPARE(janela.linhas.last(), QStringLiteral("5 Houveram erros durante a publicação!"));
     QVERIFY(!m_portal->contagens().contains(QStringLiteral("/printer/publica_b_novo.asp")));
     QVERIFY(!QDir(amb.PathUser() + QStringLiteral("Back")).exists());

@@ -341,6 +341,9 @@ void TstPortalCliente::semPortal_data()
                                             << QStringLiteral("respondeu com o erro HTTP 500.");
         QTest::addRow("%s: lixo", qual) << QByteArray("\x01\x02") << 200 << int(Modo::Lixo) << false << conf
                                         << QStringLiteral("enviou uma resposta inválida.");
+        // a whole HTTP reply, but bytes the portal never writes: whatever answered, it was not the portal
+        QTest::addRow("%s: lixo em 200", qual) << QByteArray("#\x00\x81\xff<!#>\r\n\x9d", 10) << 200 << normal << false << conf
+                                               << QStringLiteral("enviou uma resposta inválida.");
         QTest::addRow("%s: truncado", qual) << junta(linhasLogin().mid(0, 6)) << 200 << int(Modo::Truncado) << false << conf
                                             << QStringLiteral("foi interrompida");
         QTest::addRow("%s: mudo", qual) << QByteArray() << 200 << int(Modo::Mudo) << false << conf

@@ -245,7 +245,9 @@ void TstEnvia::respostaRegistro_data()
                                          << QStringList() << kVermelha;
     QTest::newRow("vazia (portal fora do ar)") << QString() << false << inesperada << QString() << QStringList()
                                                << kVermelha;
-    QTest::newRow("lixo") << QStringLiteral("\x01\x02<html>\xff") << false << inesperada << QString()
+    // bytes the portal never writes: not its reply, whatever answered
+    QTest::newRow("lixo") << QStringLiteral("\x01\x02<html>\xff") << false
+                          << recusa + QStringLiteral("O portal enviou uma resposta inválida.") << QString()
                           << QStringList() << kVermelha;
     QTest::newRow("aceito sem identificadores") << kSistema << false << inesperada << QString() << QStringList()
                                                 << kVermelha;

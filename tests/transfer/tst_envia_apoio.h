@@ -1,6 +1,7 @@
 #pragma once
 // What the publish tests share: a transfer window stand-in that keeps the Mensagem lines as
-// "code text" and may fault on a given line, and a record the dialog would have validated.
+// "code text" and the errors the window lists in its details, and may fault on a given line; and
+// a record the dialog would have validated.
 #include "platform/Ansi.h"
 #include "portal/Resposta.h"
 #include "shell/classAmbiente.h"
@@ -12,6 +13,7 @@
 class JanelaRegistrada final : public classFtp::Ouvinte {
 public:
     QStringList linhas;
+    QStringList erros;   // Geral's errors, as the window's details list them
     // the listener faults on this text ("*": on every line), as a window's handler could
     QString falhaEm;
 
@@ -20,6 +22,12 @@ public:
         linhas << QStringLiteral("%1 %2").arg(vCodigo).arg(vMensagem);
         if (falhaEm == QLatin1String("*") || (!falhaEm.isEmpty() && vMensagem == falhaEm))
             throw std::runtime_error("falha no ouvinte");
+    }
+
+    void Geral(quint8 vCodigo, const QString &vMensagem) override
+    {
+        if (vCodigo == 3)
+            erros << vMensagem;
     }
 };
 
