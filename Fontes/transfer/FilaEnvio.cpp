@@ -95,7 +95,7 @@ QString copiaDaLinha(const QString &linha)
 }
 
 // The copy name comes from an index another copy of the program (or anyone) may have written:
-// only a plain name inside "files" may be deleted by it.
+// only a plain name stays inside the queue's folders.
 bool nomeDeCopiaSeguro(const QString &copia)
 {
     return !copia.isEmpty() && copia != QStringLiteral(".") && copia != QStringLiteral("..")
@@ -166,9 +166,14 @@ QString FilaEnvio::pastaDados() const
     return pasta() + QStringLiteral("dados") + plataforma::separador();
 }
 
+QString FilaEnvio::arquivoCopia(const QString &copia) const
+{
+    return nomeDeCopiaSeguro(copia) ? pastaArquivos() + copia : QString();
+}
+
 QString FilaEnvio::arquivoDados(const QString &copia) const
 {
-    return pastaDados() + copia + QStringLiteral(".json");
+    return nomeDeCopiaSeguro(copia) ? pastaDados() + copia + QStringLiteral(".json") : QString();
 }
 
 qint64 FilaEnvio::numeroCopia(const QString &nome)
@@ -394,17 +399,23 @@ bool FilaEnvio::Entradas(QList<EntradaFila> &entradas) const
 
 std::optional<DadosEnvio> FilaEnvio::LeDados(const QString &copia) const
 {
+    const QString caminho = arquivoDados(copia);
+    if (caminho.isEmpty())
+        return std::nullopt;
     bool lido = false;
-    const QByteArray bytes = m_amb.fso.leBytes(arquivoDados(copia), &lido);
+    const QByteArray bytes = m_amb.fso.leBytes(caminho, &lido);
     return lido ? DadosEnvio::deJson(bytes) : std::nullopt;
 }
 
 bool FilaEnvio::GravaDados(const QString &copia, const DadosEnvio &dados) const
 {
     const plataforma::FileService &fso = m_amb.fso;
+    const QString caminho = arquivoDados(copia);
+    if (caminho.isEmpty())
+        return false;
     if (!fso.pastaExiste(pastaDados()) && !fso.criaPasta(pastaDados()))
         return false;
-    return fso.gravaBytes(arquivoDados(copia), dados.json());
+    return fso.gravaBytes(caminho, dados.json());
 }
 
 bool FilaEnvio::Retira(const QString &copia) const
@@ -450,12 +461,12 @@ bool FilaEnvio::retiraTravado(const QString &copia) const
         }
     }
     // a damaged or hostile line leaves the queue, but nothing outside its folders is touched
-    if (!nomeDeCopiaSeguro(copia))
+    const QString arquivo = arquivoCopia(copia);
+    if (arquivo.isEmpty())
         return true;
     const QString dados = arquivoDados(copia);
     if (fso.arquivoExiste(dados) && !fso.apagaArquivo(dados))
         return false;
-    const QString arquivo = pastaArquivos() + copia;
     return !fso.arquivoExiste(arquivo) || fso.apagaArquivo(arquivo);
 }
 

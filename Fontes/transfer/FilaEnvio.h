@@ -60,6 +60,10 @@ public:
     QString pastaArquivos() const;   // <program folder>queqe/files/
     QString indice() const;          // <program folder>queqe/vrmf.rlx
     QString pastaDados() const;      // <program folder>queqe/dados/
+    // Where a line's copy and its data file are. A copy name comes from an index another running
+    // copy (or anyone) may have written: one that is no plain name ("..", a separator, ":") gives
+    // an empty path, so nothing outside the queue's folders is read, written, sent or deleted.
+    QString arquivoCopia(const QString &copia) const;
     QString arquivoDados(const QString &copia) const;
 
     // Copies each non-empty entry of `lista` into "files" and appends its index line, describing
@@ -76,12 +80,14 @@ public:
     // The index's lines, in order, lines without a copy name left out; no index is an empty queue.
     // False when the index is there but cannot be read.
     bool Entradas(QList<EntradaFila> &entradas) const;
-    // What was kept beside a line; nothing when it is missing or unreadable.
+    // What was kept beside a line; nothing when it is missing or unreadable, or the copy name is
+    // not plain (GravaDados then writes nothing and answers false).
     std::optional<DadosEnvio> LeDados(const QString &copia) const;
     bool GravaDados(const QString &copia, const DadosEnvio &dados) const;
     // Takes a line out of the queue: the index is written anew without it (a new file renamed over
     // the old, so a crash leaves either index whole) and every other line keeps its bytes; only then
-    // do its copy and its data go. The last line out removes the index: the queue is empty.
+    // do its copy and its data go (none for a name that is not plain). The last line out removes
+    // the index: the queue is empty.
     bool Retira(const QString &copia) const;
 
     // One index line, CR LF included, before the Windows-1252 conversion.

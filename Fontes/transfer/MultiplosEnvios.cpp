@@ -205,7 +205,8 @@ bool MultiplosEnvios::Carrega()
         item.expiracao = c.value(6);
         item.pasta = NomePasta(d.pasta);
         item.arquivo = c.value(2);
-        if (!fso.arquivoExiste(fila.pastaArquivos() + item.copia)) {
+        const QString caminho = fila.arquivoCopia(item.copia);
+        if (caminho.isEmpty() || !fso.arquivoExiste(caminho)) {
             item.situacao = Situacao::SemCopia;
         } else if (d.enviando) {
             item.situacao = Situacao::Interrompido;
@@ -265,8 +266,8 @@ MultiplosEnvios::Desfecho MultiplosEnvios::EnviaUm(const QString &copia, bool in
         return Desfecho::Falhou;
     };
 
-    const QString caminho = fila.pastaArquivos() + copia;
-    if (!m_ambiente.FSO().arquivoExiste(caminho))
+    const QString caminho = fila.arquivoCopia(copia);
+    if (caminho.isEmpty() || !m_ambiente.FSO().arquivoExiste(caminho))
         return falhou(kSemCopia);
 
     const Emprestimo emprestimo(m_ambiente);

@@ -5,6 +5,7 @@
 #include "platform/Ansi.h"
 #include "shell/classAmbiente.h"
 #include "transfer/FilaEnvio.h"
+#include "transfer/MultiplosEnvios.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,8 +136,8 @@ private Q_SLOTS:
     void dadosAoLado();
     void retira_data();
     void retira();
-    void retiraNomeHostil_data();
-    void retiraNomeHostil();
+    void nomeDeCopiaHostil_data();
+    void nomeDeCopiaHostil();
 };
 
 void TstFila::linhaDoIndice_data()
@@ -524,7 +525,7 @@ void TstFila::retira()
     QCOMPARE(QDir(b.fila()).entryList(QDir::Files), depois.isNull() ? QStringList() : QStringList{QStringLiteral("vrmf.rlx")});
 }
 
-void TstFila::retiraNomeHostil_data()
+void TstFila::nomeDeCopiaHostil_data()
 {
     QTest::addColumn<QString>("copia");
     QTest::newRow("pasta acima") << QStringLiteral("../x");
@@ -533,39 +534,57 @@ void TstFila::retiraNomeHostil_data()
     QTest::newRow("subpasta") << QStringLiteral("sub/x");
     QTest::newRow("barra invertida") << QStringLiteral("..\\x");
     QTest::newRow("ponto-ponto") << QStringLiteral("..");
+    QTest::newRow("unidade") << QStringLiteral("C:x");
 }
 
-// A damaged or hostile index names the copy of its line: that name must not delete anything
-// outside the queue's folders, and the other lines keep working.
-void TstFila::retiraNomeHostil()
+// A damaged or hostile index names the copy of its line: through that name nothing outside the
+// queue's plain copies is read, written, sent or deleted (its data, the send list, the send, the
+// removal), and the other lines keep working.
+void TstFila::nomeDeCopiaHostil()
 {
     QFETCH(QString, copia);
     FilaBancada b;
+    b.diretorio(true);
     const QByteArray l1 = "3>@%file001>@%a.pdf>@%2>@%Guia>@%>@%>@%>@%0>@%0>@%>@%";
     const QByteArray l3 = "7>@%file003>@%c.pdf>@%2>@%Nota>@%>@%>@%>@%0>@%0>@%>@%";
     const QByteArray hostil = "3>@%" + copia.toLatin1() + ">@%x.pdf>@%2>@%Guia>@%>@%>@%>@%0>@%0>@%>@%";
     grava(b.indice(), l1 + "\r\n" + hostil + "\r\n" + l3 + "\r\n");
     grava(b.arquivos() + QStringLiteral("file001"), "1");
     grava(b.arquivos() + QStringLiteral("file003"), "3");
-    // what the name would reach from "files" and from "dados"
-    QStringList vitimas;
-    for (const QString &alvo : {b.arquivos() + copia, b.fila() + QStringLiteral("dados/") + copia + QStringLiteral(".json")}) {
+    // what the name would reach from "files" and from "dados": a document, and data that reads
+    transferencia::DadosEnvio alheios;
+    alheios.descricao = QStringLiteral("vítima");
+    QMap<QString, QByteArray> vitimas;
+    for (const auto &[alvo, bytes] : {std::pair{b.arquivos() + copia, QByteArray("%PDF vítima")},
+                                      std::pair{b.fila() + QStringLiteral("dados/") + copia + QStringLiteral(".json"), alheios.json()}}) {
         const QString caminho = QDir::cleanPath(alvo);
         if (caminho == QDir::cleanPath(b.indice()) || QFileInfo(caminho).isDir())
             continue;
-        grava(caminho, "vítima");
-        vitimas << caminho;
+        grava(caminho, bytes);
+        vitimas.insert(caminho, bytes);
     }
+    const transferencia::FilaEnvio fila = b.amb.Fila();
 
-    QVERIFY(b.amb.Fila().Retira(copia));
-    for (const QString &v : vitimas)
-        QCOMPARE(le(v), QByteArray("vítima"));
+    QVERIFY(!fila.LeDados(copia));
+    QVERIFY(!fila.GravaDados(copia, transferencia::DadosEnvio{}));
+    int transferencias = 0;
+    transferencia::MultiplosEnvios envios(b.amb, {[&transferencias] { ++transferencias; }, {}});
+    QVERIFY(envios.Carrega());
+    QCOMPARE(envios.Itens().size(), 3);
+    QCOMPARE(envios.Itens().at(1).situacao, transferencia::MultiplosEnvios::Situacao::SemCopia);
+    const transferencia::MultiplosEnvios::Resultado r = envios.Envia({copia}, true);
+    QCOMPARE(r.enviados, 0);
+    QCOMPARE(transferencias, 0);
+    QVERIFY(fila.Retira(copia));
+    for (auto v = vitimas.cbegin(); v != vitimas.cend(); ++v)
+        QCOMPARE(le(v.key()), v.value());
     QCOMPARE(b.bytesIndice(), l1 + "\r\n" + l3 + "\r\n");
-    QCOMPARE(b.copias(), (QStringList{QStringLiteral("file001"), QStringLiteral("file003")}));
+    // ("C:x" is a name in "files" the queue never made, so never takes)
+    QCOMPARE(b.copias().filter(QStringLiteral("file")), (QStringList{QStringLiteral("file001"), QStringLiteral("file003")}));
 
-    QVERIFY(b.amb.Fila().Retira(QStringLiteral("file001")));
+    QVERIFY(fila.Retira(QStringLiteral("file001")));
     QCOMPARE(b.bytesIndice(), l3 + "\r\n");
-    QCOMPARE(b.copias(), QStringList{QStringLiteral("file003")});
+    QCOMPARE(b.copias().filter(QStringLiteral("file")), QStringList{QStringLiteral("file003")});
 }
 
 QTEST_GUILESS_MAIN(TstFila)
