@@ -1,11 +1,11 @@
 // Vorlin Printer: the virtual PDF printer starts this program with the captured document's path.
 #include "platform/Clock.h"
-#include "platform/CurlFtp.h"
-#include "platform/CurlHttp.h"
 #include "platform/FileService.h"
+#include "platform/ModuloRede.h"
 #include "platform/Servicos.h"
 #include "platform/SettingsStore.h"
 #include "platform/WidgetUi.h"
+#include "portal/Sessao.h"
 #include "portal/TransporteSeguro.h"
 #include "shell/ModFuncs.h"
 #include "shell/Partida.h"
@@ -74,26 +74,28 @@ int main(int argc, char *argv[])
     const QString linhaComando = argumentos.join(QLatin1Char(' '));
     int argcQt = 1;
     QApplication app(argcQt, argv);
+    const Partida::Modo modo = Partida::modo(linhaComando);
+    plataforma::SettingsStore config(QStringLiteral("Vorlin Printer"));
+    plataforma::FileService fso;
+    plataforma::SystemClock relogio;
+    // The network module loads while the window is built, and the stored session's confirmation,
+    // when start-up is going to ask for it, goes out as soon as the module is there.
+    QByteArray antecipada;
+    if (modo == Partida::Modo::Documento && fso.arquivoExiste(Partida::documento(linhaComando)))
+        antecipada = portal::Sessao::PedidoDaRestauracao(config, relogio);
+    plataforma::ModuloRede rede(plataforma::ModuloRede::caminhoPadrao(), portal::SegurancaConfigurada(config), antecipada);
+
     // The main window decides when the program ends (it may stay hidden until its first exit check).
     QApplication::setQuitOnLastWindowClosed(false);
     plataforma::WidgetUi::instalaTraducoesQt(app);
-
-    plataforma::SettingsStore config(QStringLiteral("Vorlin Printer"));
-    plataforma::FileService fso;
     plataforma::WidgetUi ui;
-    plataforma::SystemClock relogio;
-    plataforma::CurlHttp http;
-    plataforma::CurlFtp ftp;
-    const plataforma::OpcoesTls tls = portal::SegurancaConfigurada(config);
-    http.defineTls(tls);
-    ftp.defineTls(tls);
-    plataforma::Servicos servicos{config, fso, ui, relogio, http, ftp};
+    plataforma::Servicos servicos{config, fso, ui, relogio, rede.http(), rede.ftp()};
     ModFuncs funcs(servicos);
     if (const QString aviso = config.avisoAfastado(); !aviso.isEmpty())
         ui.mensagem(plataforma::Caixa{aviso, QStringLiteral("Vorlin Printer"), plataforma::Icone::Exclamacao});
 
     // "--historico" and "--fila" (the desktop menu) open one window without a document
-    if (const Partida::Modo modo = Partida::modo(linhaComando); modo != Partida::Modo::Documento) {
+    if (modo != Partida::Modo::Documento) {
         Partida(servicos, funcs).Executa(modo);
         return 0;
     }

@@ -6,6 +6,9 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include <filesystem>
+#include <system_error>
+
 namespace plataforma {
 
 bool FileService::arquivoExiste(const QString &caminho) const
@@ -34,17 +37,43 @@ bool FileService::criaPasta(const QString &caminho) const
     return QDir().mkdir(caminho);
 }
 
+namespace {
+
+enum class Alvo { Livre, Recusado, OProprio };
+
+// What a copy may do with `destino`: write it, refuse, or nothing at all (it is the source itself).
+Alvo alvoDaCopia(const QString &origem, const QString &destino, bool sobrescrever)
+{
+    const QFileInfo alvo(destino);
+    if (!alvo.exists())
+        return Alvo::Livre;
+    if (!sobrescrever || alvo.isDir())
+        return Alvo::Recusado;
+    return QFileInfo(origem).canonicalFilePath() == alvo.canonicalFilePath() ? Alvo::OProprio : Alvo::Livre;
+}
+
+bool copiaConteudo(QFile &entrada, QFileDevice &saida)
+{
+    char bloco[64 * 1024];
+    for (;;) {
+        const qint64 lidos = entrada.read(bloco, sizeof bloco);
+        if (lidos < 0)
+            return false;
+        if (lidos == 0)
+            return true;
+        if (saida.write(bloco, lidos) != lidos)
+            return false;
+    }
+}
+
+} // namespace
+
 bool FileService::copiaArquivo(const QString &origem, const QString &destino, bool sobrescrever) const
 {
     if (!arquivoExiste(origem) || destino.isEmpty())
         return false;
-    const QFileInfo alvo(destino);
-    if (alvo.exists()) {
-        if (!sobrescrever || alvo.isDir())
-            return false;
-        if (QFileInfo(origem).canonicalFilePath() == alvo.canonicalFilePath())
-            return true;
-    }
+    if (const Alvo alvo = alvoDaCopia(origem, destino, sobrescrever); alvo != Alvo::Livre)
+        return alvo == Alvo::OProprio;
     // Copy to a temporary file beside the target first, so a failed copy never destroys the
     // file it was meant to replace.
     QFile entrada(origem);
@@ -54,21 +83,39 @@ bool FileService::copiaArquivo(const QString &origem, const QString &destino, bo
     saida.setDirectWriteFallback(false);
     if (!saida.open(QIODevice::WriteOnly))
         return false;
-    char bloco[64 * 1024];
-    for (;;) {
-        const qint64 lidos = entrada.read(bloco, sizeof bloco);
-        if (lidos < 0) {
-            saida.cancelWriting();
-            return false;
-        }
-        if (lidos == 0)
-            break;
-        if (saida.write(bloco, lidos) != lidos) {
-            saida.cancelWriting();
-            return false;
-        }
+    if (!copiaConteudo(entrada, saida)) {
+        saida.cancelWriting();
+        return false;
     }
     return saida.commit();
+}
+
+bool FileService::copiaDeTrabalho(const QString &origem, const QString &destino) const
+{
+    if (!arquivoExiste(origem) || destino.isEmpty())
+        return false;
+    if (const Alvo alvo = alvoDaCopia(origem, destino, true); alvo != Alvo::Livre)
+        return alvo == Alvo::OProprio;
+    QFile entrada(origem);
+    if (!entrada.open(QIODevice::ReadOnly))
+        return false;
+    // Written beside the target and renamed over it, as copiaArquivo does, so nobody ever sees
+    // half a copy; but never flushed to the disk, which costs milliseconds at every start.
+    const QString parcial = destino + QStringLiteral(".parcial");
+    QFile::remove(parcial);
+    QFile saida(parcial);
+    if (!saida.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const bool copiou = copiaConteudo(entrada, saida) && saida.flush();
+    saida.close();
+    std::error_code erro;
+    if (copiou)
+        std::filesystem::rename(QFile::encodeName(parcial).toStdString(), QFile::encodeName(destino).toStdString(), erro);
+    if (!copiou || erro) {
+        QFile::remove(parcial);
+        return false;
+    }
+    return true;
 }
 
 bool FileService::apagaArquivo(const QString &caminho) const

@@ -14,6 +14,10 @@ public:
     bool criaPasta(const QString &caminho) const;       // one level; the parent must exist
     // Copies a file; an existing target is replaced only when `sobrescrever` is true.
     bool copiaArquivo(const QString &origem, const QString &destino, bool sobrescrever) const;
+    // A copy the program works on while the original stays where it is (an existing target is
+    // replaced): complete or absent like any copy, but not flushed to the disk, since the
+    // original is what survives a crash.
+    bool copiaDeTrabalho(const QString &origem, const QString &destino) const;
     // Deletes a file; a read-only file is not forced.
     bool apagaArquivo(const QString &caminho) const;
     QStringList listaArquivos(const QString &pasta) const;

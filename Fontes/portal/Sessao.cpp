@@ -145,6 +145,12 @@ bool Sessao::Autentica(const QString &pDominio, const QString &pLogin, const QSt
     return false;
 }
 
+QString Sessao::caminhoConfirmacao(qint32 sessao, qint32 loginId)
+{
+    return QStringLiteral("printer/printer_login_conf_b.asp") + QStringLiteral("?s=") + QString::number(sessao)
+        + QStringLiteral("&l=") + QString::number(loginId);
+}
+
 bool Sessao::ConfirmaLogin()
 {
     EstadoSessao &e = m_ctx.estado;
@@ -153,9 +159,7 @@ bool Sessao::ConfirmaLogin()
         return false;
     }
     try {
-        const QString resposta = m_ctx.pede(QStringLiteral("printer/printer_login_conf_b.asp")
-                                            + QStringLiteral("?s=") + QString::number(e.lngSessao)
-                                            + QStringLiteral("&l=") + QString::number(e.lngLogin_ID));
+        const QString resposta = m_ctx.pede(caminhoConfirmacao(e.lngSessao, e.lngLogin_ID));
         const plataforma::FalhaHttp falha = m_ctx.falhaDoPedido();
         e.PortalInacessivel = falha.falhou();
         if (e.PortalInacessivel) {
@@ -257,6 +261,28 @@ bool Sessao::RestauraSessao()
     e.Logo = le(QStringLiteral("Logo"));
     e.TpLogo = le(QStringLiteral("TpLogo"));
     return ConfirmaLogin();
+}
+
+QByteArray Sessao::PedidoDaRestauracao(const plataforma::SettingsStore &config, const plataforma::Clock &relogio)
+{
+    // The same reads and conversions as RestauraSessao and ConfirmaLogin, in the same order: a
+    // value that would stop them stops this too.
+    const auto valor = [&config](const QString &chave) { return config.le(kSecaoSessao, chave); };
+    try {
+        const qint16 tLogin = inteiro16(valor(QStringLiteral("TLogin")));
+        inteiro32(valor(QStringLiteral("Admin")));
+        const QDateTime ultimo = dataHora(valor(QStringLiteral("LastLog")));
+        if (ultimo.addSecs(SegundosLogin(tLogin)) < relogio.agora())
+            return {};
+        const qint32 sessao = inteiro32(valor(QStringLiteral("Sessao")));
+        const qint32 loginId = inteiro32(valor(QStringLiteral("Login_ID")));
+        inteiro32(valor(QStringLiteral("Escritorio_ID")));
+        if (sessao == 0 || loginId == 0)
+            return {};
+        return plataforma::paraAnsi(URLBase(config) + caminhoConfirmacao(sessao, loginId));
+    } catch (const plataforma::ErroPrograma &) {
+        return {};
+    }
 }
 
 } // namespace portal

@@ -21,10 +21,15 @@ public:
 
     static qint32 SegundosLogin(int codigo);
 
+    // The exact request the start-up restore will send to confirm the stored session (the
+    // address as the transport gets it), or nothing when the restore would send none.
+    static QByteArray PedidoDaRestauracao(const plataforma::SettingsStore &config, const plataforma::Clock &relogio);
+
 private:
     QString le(const QString &chave, const QString &padrao = QString()) const;
     void grava(const QString &chave, const QString &valor);
     void limpaSessao(const QString &valorGravado);
+    static QString caminhoConfirmacao(qint32 sessao, qint32 loginId);
 
     ContextoPortal &m_ctx;
 };

@@ -23,6 +23,12 @@ Partida::Modo Partida::modo(const QString &linhaComando)
     return Modo::Documento;
 }
 
+QString Partida::documento(const QString &linhaComando)
+{
+    const QString caminho = linhaComando.trimmed();
+    return caminho.startsWith(QLatin1Char('-')) && caminho.size() >= 3 ? caminho.mid(3).trimmed() : caminho;
+}
+
 Partida::Partida(plataforma::Servicos &servicos, ModFuncs &funcs, Janelas janelas)
     : m_servicos(servicos), m_funcs(funcs), m_janelas(std::move(janelas))
 {

@@ -20,6 +20,9 @@ class Partida {
 public:
     enum class Modo { Documento, Historico, Fila };
     static Modo modo(const QString &linhaComando);
+    // The document's path in a printer's command line: a three-character option ("-x ") before
+    // it is dropped.
+    static QString documento(const QString &linhaComando);
 
     // The windows it opens modally; tests replace them so that nothing waits for a user.
     struct Janelas {

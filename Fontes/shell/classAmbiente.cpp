@@ -212,7 +212,9 @@ bool classAmbiente::Captura(const QString &identificador)
         for (const QChar c : {QLatin1Char('\''), QLatin1Char('"'), QLatin1Char('#'), QLatin1Char('&'), QLatin1Char('%')})
             nome.replace(c, QLatin1Char('_'));
         const QString copia = destino + nome;
-        if (nome.isEmpty() || !fso.copiaArquivo(m_arquivo, copia, true)) {
+        // The printed file stays where it was until this run ends, and whatever is kept beyond
+        // the run (saved, queued, set aside) is copied out durably: this copy need not reach the disk.
+        if (nome.isEmpty() || !fso.copiaDeTrabalho(m_arquivo, copia)) {
             m_erro = kCapturaFalhou;
             return false;
         }

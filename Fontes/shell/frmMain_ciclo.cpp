@@ -8,6 +8,7 @@
 #include "portal/frmLogin.h"
 #include "publication/frmInform.h"
 #include "shell/ModFuncs.h"
+#include "shell/Partida.h"
 #include "shell/classAmbiente.h"
 #include "shell/frmSplash.h"
 
@@ -144,11 +145,9 @@ void frmMain::Form_Load(const QString &linhaComando)
     // The printer may put a three-character option ("-x ") before the path.
     QString caminho = linhaComando.trimmed();
     passo(proc, [&] {
-        if (caminho.startsWith(QLatin1Char('-'))) {
-            if (caminho.size() < 3)
-                throw ErroPrograma(CodigoErro::ArgumentoInvalido);   // nothing to drop: keep it
-            caminho = caminho.mid(3);
-        }
+        if (caminho.startsWith(QLatin1Char('-')) && caminho.size() < 3)
+            throw ErroPrograma(CodigoErro::ArgumentoInvalido);   // nothing to drop: keep it
+        caminho = Partida::documento(caminho);
     });
 
     passo(proc, [&] {

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void configGrandeAfastada();
     void configGrandeDoUsuarioAfastada();
     void copiaRespeitaSobrescrever();
+    void copiaDeTrabalhoSubstituiInteira();
     void cedeVezPorTempo();
     void traducoesDoQt();
     void caixaSemTituloTemOTituloDoPrograma();
@@ -162,6 +163,32 @@ void TstPlatform::copiaRespeitaSobrescrever()
     QCOMPARE(fso.leBytes(destino), QByteArrayLiteral("novo"));
     QVERIFY(!fso.copiaArquivo(home.raiz() + QStringLiteral("/nada.pdf"), destino, true));
     QVERIFY(!fso.copiaArquivo(origem, home.raiz() + QStringLiteral("/sem/pasta/x.pdf"), true));
+}
+
+// The start-up copy: the whole file or nothing, over whatever was there, and nothing left beside it.
+void TstPlatform::copiaDeTrabalhoSubstituiInteira()
+{
+    TestHome home;
+    FileService fso;
+    QByteArray conteudo(200 * 1024 + 7, '\0');
+    for (qsizetype i = 0; i < conteudo.size(); ++i)
+        conteudo[i] = static_cast<char>(i * 31 % 251);
+    const QString origem = home.criaArquivo(QStringLiteral("a.pdf"), conteudo);
+    const QString destino = home.criaArquivo(QStringLiteral("proc/a.pdf"), "antigo");
+    // a partial copy left by a run that died does not stand in the way
+    home.criaArquivo(QStringLiteral("proc/a.pdf.parcial"), "resto");
+    QVERIFY(fso.copiaDeTrabalho(origem, destino));
+    QCOMPARE(fso.leBytes(destino), conteudo);
+    QCOMPARE(fso.leBytes(origem), conteudo);
+    QCOMPARE(QDir(home.raiz() + QStringLiteral("/proc")).entryList(QDir::Files), QStringList{QStringLiteral("a.pdf")});
+    QVERIFY(fso.copiaDeTrabalho(destino, destino));
+    QCOMPARE(fso.leBytes(destino), conteudo);
+
+    QVERIFY(!fso.copiaDeTrabalho(home.raiz() + QStringLiteral("/nada.pdf"), destino));
+    QCOMPARE(fso.leBytes(destino), conteudo);
+    QVERIFY(!fso.copiaDeTrabalho(origem, home.raiz() + QStringLiteral("/sem/pasta/x.pdf")));
+    QVERIFY(!fso.copiaDeTrabalho(origem, home.raiz() + QStringLiteral("/proc")));
+    QCOMPARE(QDir(home.raiz() + QStringLiteral("/proc")).entryList(QDir::Files), QStringList{QStringLiteral("a.pdf")});
 }
 
 // The event loop turns when a frame (16 ms) has passed since its last turn, however often it is
