@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImageReader>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
@@ -78,6 +79,10 @@ int main(int argc, char *argv[])
     plataforma::SettingsStore config(QStringLiteral("Vorlin Printer"));
     plataforma::FileService fso;
     plataforma::SystemClock relogio;
+    // The window's first toolbar has Qt load its image-format plugins (for the picture of the
+    // extension button). They load now, before the network module: two threads loading libraries
+    // take turns on the loader's lock, and the window would wait for libcurl's two dozen.
+    QImageReader::supportedImageFormats();
     // The network module loads while the window is built, and the stored session's confirmation,
     // when start-up is going to ask for it, goes out as soon as the module is there.
     QByteArray antecipada;

@@ -477,10 +477,13 @@ void TstPortalCliente::restaura()
     b.gravaSessao(QStringLiteral("LastLog"), QStringLiteral("09/03/2011 14:30:05"));
     b.servidor.responde(confirmacao(b.home.relogio.hoje().toString(QStringLiteral("dd/MM/yyyy")).toLatin1()));
     portal::Sessao sessao(b.ctx);
+    // start-up sends this early: it must be the very request the restore makes, or none
+    const QByteArray antecipado = portal::Sessao::PedidoDaRestauracao(*b.home.config, b.home.relogio);
 
     QCOMPARE(sessao.RestauraSessao(), restaura);
     QCOMPARE(b.estado.Autenticado, restaura);
     QCOMPARE(b.servidor.alvos().size(), restaura ? 1 : 0);
+    QCOMPARE(antecipado, restaura ? b.servidor.base().chopped(1) + b.servidor.alvos().first() : QByteArray());
     // Domain and login pre-fill the login window either way.
     QCOMPARE(b.estado.Dominio, QStringLiteral("DEMO"));
     QCOMPARE(b.estado.Login, QStringLiteral("MARIA"));
@@ -498,7 +501,9 @@ void TstPortalCliente::restauraSemValores()
 {
     BancadaPortal b;
     portal::Sessao sessao(b.ctx);
+    const auto semPedido = [&b] { return portal::Sessao::PedidoDaRestauracao(*b.home.config, b.home.relogio).isEmpty(); };
     // First run: nothing stored, the restore stops at the first number.
+    QVERIFY(semPedido());
     QVERIFY_THROWS_EXCEPTION(plataforma::ErroPrograma, sessao.RestauraSessao());
     QVERIFY(!b.estado.Autenticado);
     QVERIFY(b.servidor.alvos().isEmpty());
@@ -506,6 +511,7 @@ void TstPortalCliente::restauraSemValores()
     // A failed login left "Sessao" empty: the restore stops there.
     gravaSessaoValida(b);
     b.gravaSessao(QStringLiteral("Sessao"), QString());
+    QVERIFY(semPedido());
     QVERIFY_THROWS_EXCEPTION(plataforma::ErroPrograma, sessao.RestauraSessao());
     QCOMPARE(b.estado.Dominio, QStringLiteral("DEMO"));
     QVERIFY(b.servidor.alvos().isEmpty());
@@ -515,6 +521,7 @@ void TstPortalCliente::restauraSemValores()
     sessao.LogOff();
     QCOMPARE(b.sessao(QStringLiteral("Sessao")), QStringLiteral("0"));
     QCOMPARE(b.sessao(QStringLiteral("Login_ID")), QStringLiteral("0"));
+    QVERIFY(semPedido());
     QVERIFY(!sessao.RestauraSessao());
     QVERIFY(b.servidor.alvos().isEmpty());
 }
