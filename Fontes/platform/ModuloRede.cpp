@@ -37,6 +37,11 @@ struct ModuloRede::Carga {
     void carrega()
     {
         QLibrary modulo(caminho);
+#ifndef __SANITIZE_ADDRESS__
+        // libcurl's libraries find one another first, not after a search through Qt's: half the
+        // loading work. (AddressSanitizer refuses such a library.)
+        modulo.setLoadHints(QLibrary::DeepBindHint);
+#endif
         const auto cria = reinterpret_cast<CriaRede>(modulo.resolve("vorlin_rede_cria"));
         if (!cria) {
             erro = modulo.errorString();
