@@ -50,6 +50,7 @@ InformArquivos::InformArquivos(ContextoInform &contexto, const Controles &contro
                                QObject *pai)
     : QObject(pai), m_ctx(contexto), c(controles), m_restauradores(std::move(restauradores))
 {
+    m_areaSoltura = c.lstArquivos->viewport();
     c.lstArquivos->viewport()->installEventFilter(this);
     connect(c.lstArquivos, &QListWidget::currentRowChanged, this, [this] { lstArquivos_Click(); });
     connect(c.txtDescricao, &QLineEdit::textChanged, this, [this] { txtDescricao_Change(); });
@@ -89,9 +90,10 @@ QString InformArquivos::primeiro(const QString &padrao) const
 
 bool InformArquivos::eventFilter(QObject *objeto, QEvent *evento)
 {
+    // The viewport's last events come from ~QWidget, when the list is no longer a list: its
+    // members are not called here.
     const QEvent::Type tipo = evento->type();
-    if (objeto != c.lstArquivos->viewport()
-        || (tipo != QEvent::DragEnter && tipo != QEvent::DragMove && tipo != QEvent::Drop))
+    if (objeto != m_areaSoltura || (tipo != QEvent::DragEnter && tipo != QEvent::DragMove && tipo != QEvent::Drop))
         return QObject::eventFilter(objeto, evento);
     auto *arraste = static_cast<QDropEvent *>(evento);
     if (!arraste->mimeData()->hasUrls())

@@ -62,4 +62,6 @@ private:
     Controles c;
     QList<Restaura> m_restauradores;
     QList<publicacao::DadosArquivo> m_dados;
+    // where files are dropped; compared only, since the filter still hears it while the list dies
+    const QObject *m_areaSoltura = nullptr;
 };
