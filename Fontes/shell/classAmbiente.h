@@ -114,6 +114,9 @@ public:
     void LogOff();
     // portal directory: pCarteiras picks the wallet form; pAtualiza is set to true
     bool Sincroniza(bool &pAtualiza, bool pCarteiras, const QString &pUsuario = QString());
+    // Why the last portal request brought no reply of the portal's: an outage, an error page or
+    // garbage; none when the portal itself answered (a refusal included).
+    plataforma::FalhaHttp FalhaDoPortal();
     QList<portal::LinhaTabela> Carteiras() const;
     QList<portal::LinhaTabela> Clientes(qint64 vCarteira) const;   // > 0: one wallet, else all
     QList<portal::LinhaTabela> Usuarios() const;

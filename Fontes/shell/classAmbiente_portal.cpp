@@ -41,6 +41,11 @@ bool classAmbiente::Autentica(const QString &pDominio, const QString &pLogin, co
     return portalDe(m_portal, *this, m_erro).sessao.Autentica(pDominio, pLogin, pSenha, vTLogin);
 }
 
+plataforma::FalhaHttp classAmbiente::FalhaDoPortal()
+{
+    return portalDe(m_portal, *this, m_erro).contexto.falhaDoPedido();
+}
+
 bool classAmbiente::Logado()
 {
     return portalDe(m_portal, *this, m_erro).sessao.Logado();

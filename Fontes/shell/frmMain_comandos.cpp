@@ -188,7 +188,7 @@ void frmMain::cmdEnviar_Click()
         bool atualiza = false;
         if (!amb().Sincroniza(atualiza, true)) {
             // a portal that could not be reached is a warning; its own refusals stay a notice
-            const bool semPortal = m_servicos.http.ultimaFalha().falhou();
+            const bool semPortal = amb().FalhaDoPortal().falhou();
             avisa(amb().Erro(), semPortal ? plataforma::Icone::Exclamacao : plataforma::Icone::Informacao);
             return;
         }

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void espacoSemDocumento();
     void enviar_data();
     void enviar();
+    void enviarSemPortal_data();
     void enviarSemPortal();
     void sincronizaSoNoEnviar_data();
     void sincronizaSoNoEnviar();
@@ -254,8 +255,25 @@ void TstFrmMainPainel::enviar()
     QCOMPARE(textoDica(b), w.Ajuda[10].texto);
 }
 
+void TstFrmMainPainel::enviarSemPortal_data()
+{
+    QTest::addColumn<bool>("inalcancavel");
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<QString>("causa");
+    QTest::newRow("portal fora do ar") << true << QByteArray()
+                                       << QStringLiteral("Não foi possível conectar ao portal (127.0.0.1:8765).");
+    // a whole reply of bytes the portal never writes: whatever answered, it was not the portal
+    QTest::newRow("lixo no lugar do portal") << false << QByteArray("#\x00\x81\xff<!#>", 8)
+                                             << QStringLiteral("O portal enviou uma resposta inválida.");
+}
+
+// A portal that cannot be reached, or something else answering in its place, is a warning that
+// names the cause, never the directory's own note left from an earlier reply.
 void TstFrmMainPainel::enviarSemPortal()
 {
+    QFETCH(bool, inalcancavel);
+    QFETCH(QByteArray, resposta);
+    QFETCH(QString, causa);
     FrmMainBancada b;
     b.carrega();
     b.amb().InternetOk = true;
@@ -265,17 +283,19 @@ void TstFrmMainPainel::enviarSemPortal()
     QCOMPARE(b.publicacoesAbertas, 1);
     QVERIFY(!b.amb().Erro().isEmpty());
 
-    // then the portal stops
-    b.home.http.falha.tipo = plataforma::FalhaHttp::Tipo::Inalcancavel;
-    b.home.http.falha.host = QStringLiteral("127.0.0.1:8765");
-    rotas(b, {});
+    // then the portal stops, or something else answers for it
+    if (inalcancavel) {
+        b.home.http.falha.tipo = plataforma::FalhaHttp::Tipo::Inalcancavel;
+        b.home.http.falha.host = QStringLiteral("127.0.0.1:8765");
+    }
+    rotas(b, {{"printer/sincroniza.asp", resposta}});
     b.home.ui.responde(Resposta::Ok);
     b.controle<QToolButton>(QStringLiteral("cmdEnviar"))->click();
 
     QCOMPARE(b.publicacoesAbertas, 1);
     QCOMPARE(b.home.ui.caixas.size(), 1);
     const plataforma::Caixa &caixa = b.home.ui.caixas.last().caixa;
-    QCOMPARE(caixa.texto, QStringLiteral("Não foi possível conectar ao portal (127.0.0.1:8765).\r\nErro durante sincronização!"));
+    QCOMPARE(caixa.texto, causa + QStringLiteral("\r\nErro durante sincronização!"));
     QCOMPARE(caixa.icone, Icone::Exclamacao);
     QCOMPARE(caixa.titulo, QStringLiteral("Vorlin Printer"));
     QVERIFY(b.home.ui.inesperadas.isEmpty());
