@@ -97,7 +97,7 @@ int main(int argc, char *argv[])
     plataforma::Servicos servicos{config, fso, ui, relogio, rede.http(), rede.ftp()};
     ModFuncs funcs(servicos);
     if (const QString aviso = config.avisoAfastado(); !aviso.isEmpty())
-        ui.mensagem(plataforma::Caixa{aviso, QStringLiteral("Vorlin Printer"), plataforma::Icone::Exclamacao});
+        ui.mensagem(plataforma::Caixa{aviso, QString(), plataforma::Icone::Exclamacao});   // the program's title
 
     // "--historico" and "--fila" (the desktop menu) open one window without a document
     if (modo != Partida::Modo::Documento) {

@@ -25,9 +25,9 @@ using CriaRede = void (*)(ClientesRede &clientes, const OpcoesTls &tls);
 
 class ModuloRede {
 public:
-    // Starts loading `caminho` at once; its clients get the transport security `tls`. A non-empty `antecipada` is a GET sent as soon as the
-    // clients exist: the first request of the run, when it asks for that same address, takes
-    // its answer instead of waiting for one of its own.
+    // Starts loading `caminho` at once; its clients get the transport security `tls`. A non-empty
+    // `antecipada` is a GET sent as soon as the clients exist: the first request of the run, when
+    // it asks for that same address, takes its answer instead of waiting for one of its own.
     ModuloRede(const QString &caminho, const OpcoesTls &tls, const QByteArray &antecipada = {});
     ~ModuloRede();
 
