@@ -43,9 +43,11 @@ protected:
     {
         if (objeto == &m_janela && evento->type() == QEvent::Paint && !m_avisou) {
             m_avisou = true;
-            std::fputs("vorlin-printer: janela principal visivel\n", stdout);
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QTimer::singleShot(0, qApp, [] {
+                std::fputs("vorlin-printer: janela principal visivel\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
         }
         return false;
     }

@@ -1,7 +1,8 @@
 // Start-up time of vorlin-printer: from the process start to the first paint of the main window,
 // against the local portal with a session stored by an earlier login (so start-up confirms it with
 // the portal and captures the document). The splash's 2000 ms are left out (VORLIN_MEDE_INICIO=1).
-// Its anchor, run in turn with it: a hello-world Qt Widgets window to its first paint. Both run
+// Its anchor, run in turn with it: a hello-world Qt Widgets window to its first paint. Both are
+// stamped once that paint is done (text drawn, so with the fonts loaded), not as it begins. Both run
 // under /usr/bin/time, which also gives the peak memory (maximum resident set) of each.
 //   bench_startup [runs] [offscreen|xcb]      (xcb: under a display, e.g. xvfb-run)
 // Prints every run, then min, median and max in ms, and for scripts/bench:

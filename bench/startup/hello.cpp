@@ -15,11 +15,14 @@ public:
 protected:
     bool event(QEvent *evento) override
     {
+        // stamped once the first paint is done, text drawn, as vorlin-printer is
         if (evento->type() == QEvent::Paint && !m_avisou) {
             m_avisou = true;
-            std::fputs("hello: janela visivel\n", stdout);
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QTimer::singleShot(0, qApp, [] {
+                std::fputs("hello: janela visivel\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
         }
         return QLabel::event(evento);
     }
