@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QImageReader>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
@@ -75,22 +74,20 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         argumentos << QString::fromLocal8Bit(argv[i]);
     const QString linhaComando = argumentos.join(QLatin1Char(' '));
-    int argcQt = 1;
-    QApplication app(argcQt, argv);
     const Partida::Modo modo = Partida::modo(linhaComando);
     plataforma::SettingsStore config(QStringLiteral("Vorlin Printer"));
     plataforma::FileService fso;
     plataforma::SystemClock relogio;
-    // The window's first toolbar has Qt load its image-format plugins (for the picture of the
-    // extension button). They load now, before the network module: two threads loading libraries
-    // take turns on the loader's lock, and the window would wait for libcurl's two dozen.
-    QImageReader::supportedImageFormats();
-    // The network module loads while the window is built, and the stored session's confirmation,
-    // when start-up is going to ask for it, goes out as soon as the module is there.
+    // The stored session's confirmation, when start-up is going to ask for it, goes out now from a
+    // child process, which must be made before Qt starts its threads; the window is built
+    // meanwhile. The network module itself loads here only when another request needs it.
     QByteArray antecipada;
     if (modo == Partida::Modo::Documento && fso.arquivoExiste(Partida::documento(linhaComando)))
         antecipada = portal::Sessao::PedidoDaRestauracao(config, relogio);
     plataforma::ModuloRede rede(plataforma::ModuloRede::caminhoPadrao(), portal::SegurancaConfigurada(config), antecipada);
+
+    int argcQt = 1;
+    QApplication app(argcQt, argv);
 
     // The main window decides when the program ends (it may stay hidden until its first exit check).
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,12 +1,14 @@
 #include "ModuloRede.h"
 
-#include <QCoreApplication>
+#include "PedidoAntecipado.h"
+
 #include <QFileInfo>
 #include <QLibrary>
 #include <QUrl>
 
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <utility>
 
 namespace plataforma {
@@ -21,43 +23,51 @@ QString textoSemModulo(const QString &erro)
     return QStringLiteral("o módulo de rede não pôde ser carregado (%1)").arg(erro);
 }
 
+// Makes the module's clients; false, with the loader's words in `erro`, when it cannot be loaded.
+bool carregaModulo(const QString &caminho, const OpcoesTls &tls, ClientesRede &clientes, QString &erro)
+{
+    QLibrary modulo(caminho);
+#ifndef __SANITIZE_ADDRESS__
+    // libcurl's libraries find one another first, not after a search through Qt's: half the
+    // loading work. (AddressSanitizer refuses such a library.)
+    modulo.setLoadHints(QLibrary::DeepBindHint);
+#endif
+    const auto cria = reinterpret_cast<CriaRede>(modulo.resolve("vorlin_rede_cria"));
+    if (!cria) {
+        erro = modulo.errorString();
+        return false;
+    }
+    cria(clientes, tls);
+    // the library stays loaded to the end of the run: the clients' code is in it
+    return true;
+}
+
 } // namespace
 
-// Filled on the loading thread; read only once that thread has finished.
+// The module loads on a second thread at the first request that needs it; `clientes` and
+// `erro` are read only once that thread has finished.
 struct ModuloRede::Carga {
     QString caminho;
     OpcoesTls tls;
-    QByteArray antecipada;
+    std::unique_ptr<PedidoAntecipado> antecipado;
     ClientesRede clientes;
     QString erro;
-    QByteArray corpoAntecipado;
-    FalhaHttp falhaAntecipada;
+    std::once_flag inicio;
     std::shared_future<void> pronta;
 
-    void carrega()
+    void inicia()
     {
-        QLibrary modulo(caminho);
-#ifndef __SANITIZE_ADDRESS__
-        // libcurl's libraries find one another first, not after a search through Qt's: half the
-        // loading work. (AddressSanitizer refuses such a library.)
-        modulo.setLoadHints(QLibrary::DeepBindHint);
-#endif
-        const auto cria = reinterpret_cast<CriaRede>(modulo.resolve("vorlin_rede_cria"));
-        if (!cria) {
-            erro = modulo.errorString();
-            return;
-        }
-        cria(clientes, tls);
-        if (!antecipada.isEmpty()) {
-            corpoAntecipado = clientes.http->get(antecipada);
-            falhaAntecipada = clientes.http->ultimaFalha();
-        }
-        // the library stays loaded to the end of the run: the clients' code is in it
+        std::call_once(inicio, [this] {
+            pronta = std::async(std::launch::async, [this] { carregaModulo(caminho, tls, clientes, erro); }).share();
+        });
     }
 
-    // Waits for the loading thread, giving the caller its turns meanwhile.
-    void espera(const std::function<void()> &vez, bool temVez) const
+    bool iniciada() const { return pronta.valid(); }
+
+    // Starts the loading when it has not started, and waits for it, giving the caller its turns.
+    void espera(const std::function<void()> &vez, bool temVez)
     {
+        inicia();
         const auto passo = std::chrono::milliseconds(temVez ? 8 : 200);
         while (pronta.wait_for(passo) != std::future_status::ready)
             vez();
@@ -70,19 +80,21 @@ public:
 
     QByteArray get(const QByteArray &url) override
     {
+        // Only the run's first request may take the early answer; any other finds it stale.
+        if (std::unique_ptr<PedidoAntecipado> antecipado = std::move(m_carga.antecipado);
+            antecipado && antecipado->url() == url) {
+            QByteArray corpo;
+            FalhaHttp falha;
+            const std::function<void()> vez = temVez() ? std::function<void()>([this] { cedeVez(); }) : nullptr;
+            if (antecipado->resposta(corpo, falha, vez)) {
+                defineFalha(falha);
+                return corpo;
+            }
+            // no whole answer came back: ask again from here
+        }
         HttpClient *cliente = cliente_(url);
         if (!cliente)
             return {};
-        if (!m_carga.antecipada.isEmpty()) {
-            // only the first request may take the early answer; any other finds it stale
-            const bool mesma = m_carga.antecipada == url;
-            m_carga.antecipada.clear();
-            if (mesma) {
-                defineFalha(std::exchange(m_carga.falhaAntecipada, {}));
-                return std::exchange(m_carga.corpoAntecipado, {});
-            }
-            m_carga.corpoAntecipado.clear();
-        }
         QByteArray corpo = cliente->get(url);
         defineFalha(cliente->ultimaFalha());
         return corpo;
@@ -90,11 +102,10 @@ public:
 
     bool baixa(const QByteArray &url, const Recebedor &recebe) override
     {
+        m_carga.antecipado.reset();
         HttpClient *cliente = cliente_(url);
         if (!cliente)
             return false;
-        m_carga.antecipada.clear();
-        m_carga.corpoAntecipado.clear();
         const bool ok = cliente->baixa(url, recebe);
         defineFalha(cliente->ultimaFalha());
         return ok;
@@ -181,7 +192,8 @@ public:
     }
     FalhaFtp ultimaFalha() const override
     {
-        const bool pronta = m_carga.pronta.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        const bool pronta = m_carga.iniciada()
+            && m_carga.pronta.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         const FtpClient *cliente = pronta ? m_carga.clientes.ftp.get() : nullptr;
         return cliente ? cliente->ultimaFalha() : m_falha;
     }
@@ -211,15 +223,24 @@ ModuloRede::ModuloRede(const QString &caminho, const OpcoesTls &tls, const QByte
 {
     m_carga->caminho = caminho;
     m_carga->tls = tls;
-    m_carga->antecipada = antecipada;
-    m_carga->pronta = std::async(std::launch::async, [carga = m_carga.get()] { carga->carrega(); }).share();
+    if (!antecipada.isEmpty()) {
+        m_carga->antecipado = std::make_unique<PedidoAntecipado>(antecipada, [caminho, tls]() -> std::unique_ptr<HttpClient> {
+            ClientesRede clientes;
+            QString erro;
+            if (!carregaModulo(caminho, tls, clientes, erro))
+                return nullptr;
+            return std::move(clientes.http);
+        });
+    }
     m_http = std::make_unique<Http>(*m_carga);
     m_ftp = std::make_unique<Ftp>(*m_carga);
 }
 
 ModuloRede::~ModuloRede()
 {
-    m_carga->pronta.wait();
+    m_carga->antecipado.reset();
+    if (m_carga->iniciada())
+        m_carga->pronta.wait();
     m_http.reset();
     m_ftp.reset();
     m_carga->clientes = {};
@@ -238,7 +259,9 @@ FtpClient &ModuloRede::ftp()
 QString ModuloRede::caminhoPadrao()
 {
     const QString nome = QStringLiteral(VORLIN_MODULO_REDE);
-    const QString aoLado = QCoreApplication::applicationDirPath() + QLatin1Char('/') + nome;
+    // asked before Qt starts, so not of QCoreApplication
+    const QString aoLado = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath()
+        + QLatin1Char('/') + nome;
     if (QFileInfo::exists(aoLado))
         return aoLado;
     return QStringLiteral(VORLIN_DIR_MODULOS) + QLatin1Char('/') + nome;

@@ -1,8 +1,8 @@
 #pragma once
-// The program's HTTP and FTP clients live in a module of their own (libvorlin-rede), loaded on a
-// second thread while the window is built: libcurl and the two dozen libraries it brings cost
-// more to load and set up than a bare window does. The clients handed out here stand in for the
-// module's and wait for it only when their first request is made.
+// The program's HTTP and FTP clients live in a module of their own (libvorlin-rede): libcurl and
+// the two dozen libraries it brings cost more memory and time to load and set up than a bare
+// window does, so the module loads, on a second thread, only when the first request needs it. The
+// clients handed out here stand in for the module's and wait for it meanwhile.
 #include "FtpClient.h"
 #include "HttpClient.h"
 #include "Tls.h"
@@ -25,9 +25,10 @@ using CriaRede = void (*)(ClientesRede &clientes, const OpcoesTls &tls);
 
 class ModuloRede {
 public:
-    // Starts loading `caminho` at once; its clients get the transport security `tls`. A non-empty
-    // `antecipada` is a GET sent as soon as the clients exist: the first request of the run, when
-    // it asks for that same address, takes its answer instead of waiting for one of its own.
+    // The module is `caminho`; its clients get the transport security `tls`. A non-empty
+    // `antecipada` is a GET sent at once from a child process (PedidoAntecipado), so made before
+    // Qt starts any thread: the first request of the run, when it asks for that same address,
+    // takes its answer, and this process has not loaded the module for it.
     ModuloRede(const QString &caminho, const OpcoesTls &tls, const QByteArray &antecipada = {});
     ~ModuloRede();
 
@@ -37,7 +38,8 @@ public:
     HttpClient &http();
     FtpClient &ftp();
 
-    // The module beside the executable (a build tree), else the installed one.
+    // The module beside the executable (a build tree), else the installed one. Needs no
+    // QCoreApplication.
     static QString caminhoPadrao();
 
     struct Carga;

@@ -1,9 +1,10 @@
 // A network module for the tests of ModuloRede: clients that answer with what they were asked,
-// how many requests their client has served, on which thread, and with which authorities file.
+// how many requests their client has served, in which process (the test's, whose pid is in
+// VORLIN_TESTE_PID, or a child), and with which authorities file. In a child, an address with
+// "morre" ends the process before any answer.
 #include "platform/ModuloRede.h"
 
-#include <QCoreApplication>
-#include <QThread>
+#include <unistd.h>
 
 namespace {
 
@@ -14,14 +15,21 @@ public:
     QByteArray get(const QByteArray &url) override
     {
         cedeVez();
-        const bool principal = QThread::currentThread() == QCoreApplication::instance()->thread();
+        const bool esteProcesso = qgetenv("VORLIN_TESTE_PID") == QByteArray::number(::getpid());
+        if (!esteProcesso && url.contains("morre"))
+            ::_exit(3);
         plataforma::FalhaHttp falha;
         if (url.contains("erro")) {
             falha.tipo = plataforma::FalhaHttp::Tipo::Status;
             falha.status = 500;
+            falha.motivoTls = plataforma::MotivoTls::Expirado;
+            falha.host = QStringLiteral("h");
+            falha.detalhe = QStringLiteral("servidor disse ção");
+            falha.recebidos = 7;
+            falha.anunciados = 9;
         }
         defineFalha(falha);
-        return QByteArray::number(++m_pedidos) + (principal ? " principal " : " outra ") + m_tls.arquivoCA.toUtf8()
+        return QByteArray::number(++m_pedidos) + (esteProcesso ? " este " : " filho ") + m_tls.arquivoCA.toUtf8()
             + ' ' + url;
     }
 

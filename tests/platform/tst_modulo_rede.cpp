@@ -1,8 +1,11 @@
-// The network module loaded on a second thread: the clients that stand in for its own, the
-// request sent ahead at start-up, and a module that is missing.
+// The network module, loaded on a second thread when first needed: the clients that stand in for
+// its own, the request sent ahead at start-up from a child process, and a module that is missing.
 #include "ServidorRoteirizado.h"
 #include "platform/ModuloRede.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using plataforma::FalhaHttp;
@@ -11,9 +14,12 @@ using plataforma::ModuloRede;
 class TstModuloRede : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void antecipadaServeOPrimeiroPedido();
     void antecipadaDeOutroEnderecoEDescartada();
     void antecipadaLevaSuaFalha();
+    void filhoQueMorreNaoDeixaResposta();
+    void moduloSoCarregaQuandoUmPedidoPrecisa();
     void vezEFtpPassamAoModulo();
     void semModuloCadaPedidoFalhaDizendoPorque();
     void moduloVerdadeiro();
@@ -29,34 +35,73 @@ plataforma::OpcoesTls tlsDeTeste()
     return tls;
 }
 
+bool carregado(const QString &modulo)
+{
+    QFile mapas(QStringLiteral("/proc/self/maps"));
+    return mapas.open(QIODevice::ReadOnly) && mapas.readAll().contains(modulo.toUtf8());
+}
+
 } // namespace
 
-// The answer came from the loading thread, before anyone asked; the same address asked again
-// is a request of its own.
+void TstModuloRede::initTestCase()
+{
+    qputenv("VORLIN_TESTE_PID", QByteArray::number(QCoreApplication::applicationPid()));
+}
+
+// The answer came from a child process, before anyone asked; the same address asked again is a
+// request of this process's own client.
 void TstModuloRede::antecipadaServeOPrimeiroPedido()
 {
     ModuloRede rede(QStringLiteral(VORLIN_MODULO_FALSO), tlsDeTeste(), "http://h/conf?s=1");
-    QCOMPARE(rede.http().get("http://h/conf?s=1"), QByteArray("1 outra /etc/ca-teste.pem http://h/conf?s=1"));
+    QCOMPARE(rede.http().get("http://h/conf?s=1"), QByteArray("1 filho /etc/ca-teste.pem http://h/conf?s=1"));
     QVERIFY(!rede.http().ultimaFalha().falhou());
-    QCOMPARE(rede.http().get("http://h/conf?s=1"), QByteArray("2 principal /etc/ca-teste.pem http://h/conf?s=1"));
+    QCOMPARE(rede.http().get("http://h/conf?s=1"), QByteArray("1 este /etc/ca-teste.pem http://h/conf?s=1"));
 }
 
 void TstModuloRede::antecipadaDeOutroEnderecoEDescartada()
 {
     ModuloRede rede(QStringLiteral(VORLIN_MODULO_FALSO), {}, "http://h/conf?s=1");
-    QCOMPARE(rede.http().get("http://h/outro"), QByteArray("2 principal  http://h/outro"));
+    QCOMPARE(rede.http().get("http://h/outro"), QByteArray("1 este  http://h/outro"));
     // too late to be the start-up's answer
-    QCOMPARE(rede.http().get("http://h/conf?s=1"), QByteArray("3 principal  http://h/conf?s=1"));
+    QCOMPARE(rede.http().get("http://h/conf?s=1"), QByteArray("2 este  http://h/conf?s=1"));
 }
 
+// Every field of the failure crosses over from the child.
 void TstModuloRede::antecipadaLevaSuaFalha()
 {
     ModuloRede rede(QStringLiteral(VORLIN_MODULO_FALSO), {}, "http://h/erro");
-    QCOMPARE(rede.http().get("http://h/erro"), QByteArray("1 outra  http://h/erro"));
-    QCOMPARE(rede.http().ultimaFalha().tipo, FalhaHttp::Tipo::Status);
-    QCOMPARE(rede.http().ultimaFalha().status, 500L);
+    QCOMPARE(rede.http().get("http://h/erro"), QByteArray("1 filho  http://h/erro"));
+    const FalhaHttp falha = rede.http().ultimaFalha();
+    QCOMPARE(falha.tipo, FalhaHttp::Tipo::Status);
+    QCOMPARE(falha.status, 500L);
+    QCOMPARE(falha.motivoTls, plataforma::MotivoTls::Expirado);
+    QCOMPARE(falha.host, QStringLiteral("h"));
+    QCOMPARE(falha.detalhe, QStringLiteral("servidor disse ção"));
+    QCOMPARE(falha.recebidos, 7);
+    QCOMPARE(falha.anunciados, 9);
     rede.http().get("http://h/certo");
     QVERIFY(!rede.http().ultimaFalha().falhou());
+}
+
+// A child that ends without a whole answer leaves the request to this process.
+void TstModuloRede::filhoQueMorreNaoDeixaResposta()
+{
+    ModuloRede rede(QStringLiteral(VORLIN_MODULO_FALSO), {}, "http://h/morre");
+    QCOMPARE(rede.http().get("http://h/morre"), QByteArray("1 este  http://h/morre"));
+    QVERIFY(!rede.http().ultimaFalha().falhou());
+}
+
+// The early answer costs this process no module; the first other request loads it.
+void TstModuloRede::moduloSoCarregaQuandoUmPedidoPrecisa()
+{
+    QTemporaryDir pasta;
+    const QString modulo = pasta.filePath(QStringLiteral("libvorlin-rede-so-quando-preciso.so"));
+    QVERIFY(QFile::copy(QStringLiteral(VORLIN_MODULO_FALSO), modulo));
+    ModuloRede rede(modulo, {}, "http://h/conf");
+    QCOMPARE(rede.http().get("http://h/conf"), QByteArray("1 filho  http://h/conf"));
+    QVERIFY(!carregado(modulo));
+    QVERIFY(rede.ftp().abreSessao(plataforma::AcessoFtp::Direto));
+    QVERIFY(carregado(modulo));
 }
 
 void TstModuloRede::vezEFtpPassamAoModulo()
