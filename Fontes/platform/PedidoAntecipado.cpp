@@ -30,14 +30,23 @@ QByteArray empacota(const QByteArray &corpo, const FalhaHttp &falha)
     return mensagem + dados;
 }
 
+// The whole message's size once its length has arrived; -1 before.
+qint64 tamanhoDaMensagem(const QByteArray &recebido)
+{
+    if (recebido.size() < 4)
+        return -1;
+    quint32 tamanho = 0;
+    QDataStream(recebido.left(4)) >> tamanho;
+    return 4 + static_cast<qint64>(tamanho);
+}
+
 // True only for a whole message.
 bool desempacota(const QByteArray &mensagem, QByteArray &corpo, FalhaHttp &falha)
 {
-    QDataStream s(mensagem);
-    quint32 tamanho = 0;
-    s >> tamanho;
-    if (s.status() != QDataStream::Ok || mensagem.size() - 4 != static_cast<qint64>(tamanho))
+    if (mensagem.size() != tamanhoDaMensagem(mensagem))
         return false;
+    QDataStream s(mensagem);
+    s.skipRawData(4);
     qint32 tipo = 0;
     qint64 status = 0;
     qint32 motivo = 0;
@@ -69,7 +78,7 @@ bool escreveTudo(int fd, const QByteArray &bytes)
 
 [[noreturn]] void trabalhoDoFilho(int escrita, pid_t pai, const QByteArray &url, const PedidoAntecipado::CriaCliente &cria)
 {
-    // ends with this process, whichever way it ends
+    // ends with the program, whichever way the program ends
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != pai)
         ::_exit(1);
@@ -151,11 +160,8 @@ bool PedidoAntecipado::resposta(QByteArray &corpo, FalhaHttp &falha, const std::
         if (n <= 0)
             break;   // the child ended before its whole answer
         recebido.append(bloco, n);
-        if (recebido.size() >= 4) {
-            quint32 tamanho = 0;
-            QDataStream(recebido.left(4)) >> tamanho;
-            inteira = recebido.size() - 4 >= static_cast<qint64>(tamanho);
-        }
+        const qint64 tamanho = tamanhoDaMensagem(recebido);
+        inteira = tamanho >= 0 && recebido.size() >= tamanho;
     }
     ::close(m_leitura);
     m_leitura = -1;
